@@ -1,0 +1,115 @@
+#include "conversion/field_text.h"
+
+#include <cassert>
+#include <charconv>
+#include <cmath>
+
+#include "conversion/lenient_number.h"
+
+namespace conversion {
+namespace {
+
+constexpr double kOhmsPerKilohm = 1000.0;
+constexpr std::string_view kIdeographicSpace = "\u3000";
+
+bool StartsWithSpace(std::string_view text) {
+  return !text.empty() && (text.front() == ' ' || (text.front() == kIdeographicSpace.front() &&
+                                                   text.starts_with(kIdeographicSpace)));
+}
+
+bool EndsWithSpace(std::string_view text) {
+  return !text.empty() && (text.back() == ' ' || (text.back() == kIdeographicSpace.back() &&
+                                                  text.ends_with(kIdeographicSpace)));
+}
+
+std::string_view Trim(std::string_view text) {
+  while (StartsWithSpace(text)) text.remove_prefix(text.front() == ' ' ? 1 : 3);
+  while (EndsWithSpace(text)) text.remove_suffix(text.back() == ' ' ? 1 : 3);
+  return text;
+}
+
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// True when the character after a number from_chars has read can continue it here: a blank
+// to skip, an exponent letter that from_chars left alone, or the start of a full-width form.
+bool MayContinueNumber(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == 'e' || c == 'E' ||
+         static_cast<unsigned char>(c) >= 0x80;
+}
+
+double ReadKilohms(std::string_view text) {
+  // Most field texts are plain ASCII numbers: from_chars reads those where they stand.
+  const bool negative = text.starts_with('-');
+  const std::string_view unsigned_part = negative || text.starts_with('+') ? text.substr(1) : text;
+  if (!unsigned_part.empty() && (IsDigit(unsigned_part[0]) || unsigned_part[0] == '.')) {
+    const char* first = negative ? text.data() : unsigned_part.data();
+    const char* last = text.data() + text.size();
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc::invalid_argument && (end == last || !MayContinueNumber(*end))) {
+      return error == std::errc{} ? value : OutOfRangeValue(std::string_view(first, end));
+    }
+  }
+  return ParseNormalizedNumber(NormalizeNumber(text));
+}
+
+// The decimal digits of a magnitude rounded to hundredths, a half going away from zero:
+// `digits` are significant digits whose first has the place value 10^exponent.
+std::string RoundToHundredths(std::string digits, int exponent) {
+  const int kept = exponent + 3;  // digits down to the hundredths
+  if (kept < 0) return "0";
+  if (static_cast<std::size_t>(kept) >= digits.size()) {
+    digits.append(kept - digits.size(), '0');
+    return digits;
+  }
+  const bool round_up = digits[kept] >= '5';
+  digits.resize(kept);
+  if (round_up) {
+    auto digit = digits.rbegin();
+    for (; digit != digits.rend() && *digit == '9'; ++digit) *digit = '0';
+    if (digit == digits.rend()) {
+      digits.insert(digits.begin(), '1');
+    } else {
+      ++*digit;
+    }
+  }
+  return digits;
+}
+
+}  // namespace
+
+bool IsBlank(std::string_view text) { return Trim(text).empty(); }
+
+double ReadOhms(std::string_view text) { return ReadKilohms(Trim(text)) * kOhmsPerKilohm; }
+
+std::string FormatKilohms(double ohms) {
+  assert(std::isfinite(ohms));
+  const double kilohms = ohms / kOhmsPerKilohm;
+
+  // Fifteen significant digits first: every double holds that many, so a typed 1.005 or
+  // 2.675 rounds up as the user sees it, not as its binary neighbour below would.
+  char scientific[32];  // "-d.ddddddddddddddde-ddd"
+  const auto written = std::to_chars(std::begin(scientific), std::end(scientific), kilohms,
+                                     std::chars_format::scientific, 14);
+  const std::string_view text(scientific, written.ptr);
+  const bool negative = text.starts_with('-');
+  const std::string_view mantissa = text.substr(negative, 16);
+  std::string_view exponent_text = text.substr(negative + 17);
+  if (exponent_text.starts_with('+')) exponent_text.remove_prefix(1);
+  int exponent = 0;
+  std::from_chars(exponent_text.data(), exponent_text.data() + exponent_text.size(), exponent);
+
+  std::string digits(1, mantissa[0]);
+  digits.append(mantissa.substr(2));
+  std::string hundredths = RoundToHundredths(std::move(digits), exponent);
+  if (hundredths.size() < 3) hundredths.insert(0, 3 - hundredths.size(), '0');
+
+  std::string formatted;
+  if (negative && hundredths.find_first_not_of('0') != std::string::npos) formatted += '-';
+  formatted.append(hundredths, 0, hundredths.size() - 2);
+  formatted += '.';
+  formatted.append(hundredths, hundredths.size() - 2, 2);
+  return formatted;
+}
+
+}  // namespace conversion

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace conversion {
+
+// Field texts are UTF-8 and hold kilohms; the conversion itself works in ohms.
+
+// True when nothing but spaces (U+0020, U+3000) is left once the ends are trimmed.
+bool IsBlank(std::string_view text);
+
+// Reads the leading number of the trimmed text leniently, as kilohms, and returns ohms.
+// A text in which no number starts reads as 0; a number beyond the range of a double
+// reads as an infinity of its sign.
+double ReadOhms(std::string_view text);
+
+// Writes ohms as kilohms with two decimals ("0.00"), a half rounding away from zero.
+// The value must be finite.
+std::string FormatKilohms(double ohms);
+
+}  // namespace conversion
