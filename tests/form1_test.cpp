@@ -1,0 +1,437 @@
+#include "ui/form1.h"
+
+#include "ui/qt_translations.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTranslator>
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+const QStringList kFields{"Text1", "Text2", "Text3", "Text4", "Text5", "Text6"};
+
+// Runs `inspect` on the first modal window that opens, then closes it with its OK button.
+void WhenModalOpens(std::function<void(QWidget*)> inspect) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, inspect] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) return;
+    timer->stop();
+    timer->deleteLater();
+    inspect(modal);
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    } else {
+      modal->close();
+    }
+  });
+  timer->start();
+}
+
+}  // namespace
+
+class Form1Test : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<Form1> form_;
+
+  QWidget* Control(const QString& name) const {
+    auto* control = form_->findChild<QWidget*>(name);
+    if (control == nullptr) qFatal("no control %s", qPrintable(name));
+    return control;
+  }
+  QLineEdit* Field(const QString& name) const { return qobject_cast<QLineEdit*>(Control(name)); }
+  QAbstractButton* Button(const QString& name) const {
+    return qobject_cast<QAbstractButton*>(Control(name));
+  }
+  void Fill(const QStringList& texts, int first) {
+    for (int i = 0; i < texts.size(); ++i) Field(kFields[first + i])->setText(texts[i]);
+  }
+  QStringList Texts(int first) const {
+    QStringList texts;
+    for (int i = first; i < first + 3; ++i) texts << Field(kFields[i])->text();
+    return texts;
+  }
+  void Click(const QString& name) { QTest::mouseClick(Button(name), Qt::LeftButton); }
+
+ private Q_SLOTS:
+  void init() {
+    form_ = std::make_unique<Form1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+  }
+  void cleanup() { form_.reset(); }
+
+  void ControlTable_data();
+  void ControlTable();
+  void UnitLabelsSizeToTheirText();
+  void WindowIsFixedAndNamed();
+  void TabFollowsTheTabColumn();
+  void Conversion_data();
+  void Conversion();
+  void ForthAndBack();
+  void BlankFieldShowsTheMessage_data();
+  void BlankFieldShowsTheMessage();
+  void EnterConvertsNothing();
+  void LongTextsAreKept();
+  void ColoursOfTheWindow();
+  void FieldsUseASongFont();
+  void ArrowButtonsShowArrowAndCaption();
+  void AccessibleNames();
+  void OkSpeaksTheUsersLanguage();
+  void Command3IsOnlyAConnectionPoint();
+  void Command4EndsTheProgram();
+  void CloseBoxEndsTheProgram();
+};
+
+void Form1Test::ControlTable_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QString>("parent");
+  QTest::addColumn<QRect>("geometry");
+  QTest::addColumn<QString>("text");
+  // Twips divided by 15.
+  const auto row = [](const char* name, const char* kind, const char* parent, QRect geometry,
+                      const char* text) {
+    QTest::newRow(name) << QString(kind) << QString(parent) << geometry << QString(text);
+  };
+  row("Frame1", "QGroupBox", "Form1", {8, 8, 177, 169}, "星形");
+  row("Frame2", "QGroupBox", "Form1", {296, 8, 185, 169}, "三角形");
+  row("Command4", "QPushButton", "Form1", {192, 8, 97, 25}, "退出");
+  row("Command3", "QPushButton", "Form1", {192, 40, 97, 41}, "计算原理");
+  row("Command1", "QToolButton", "Form1", {192, 88, 97, 41}, "星形到三角形");
+  row("Command2", "QToolButton", "Form1", {192, 136, 97, 41}, "三角形到星形");
+  row("Image1", "QLabel", "Frame1", {8, 24, 30, 30}, "");
+  row("Image2", "QLabel", "Frame1", {8, 64, 30, 30}, "");
+  row("Image3", "QLabel", "Frame1", {8, 104, 30, 30}, "");
+  row("Label1", "QLabel", "Frame1", {40, 32, 17, 17}, "=");
+  row("Label2", "QLabel", "Frame1", {40, 72, 17, 17}, "=");
+  row("Label3", "QLabel", "Frame1", {40, 112, 17, 17}, "=");
+  row("Text1", "QLineEdit", "Frame1", {56, 24, 81, 25}, "");
+  row("Text2", "QLineEdit", "Frame1", {56, 64, 81, 25}, "");
+  row("Text3", "QLineEdit", "Frame1", {56, 104, 81, 25}, "");
+  row("Line4", "QLabel", "Frame1", {88, 136, 1, 17}, "");
+  row("Line5", "QLabel", "Frame1", {72, 152, 17, 9}, "");
+  row("Line6", "QLabel", "Frame1", {88, 152, 17, 9}, "");
+  row("Image4", "QLabel", "Frame2", {8, 24, 30, 30}, "");
+  row("Image5", "QLabel", "Frame2", {8, 64, 30, 30}, "");
+  row("Image6", "QLabel", "Frame2", {8, 104, 30, 30}, "");
+  row("Label4", "QLabel", "Frame2", {40, 32, 9, 9}, "=");
+  row("Label5", "QLabel", "Frame2", {40, 72, 9, 9}, "=");
+  row("Label6", "QLabel", "Frame2", {40, 112, 9, 9}, "=");
+  row("Text4", "QLineEdit", "Frame2", {56, 24, 89, 25}, "");
+  row("Text5", "QLineEdit", "Frame2", {56, 64, 89, 25}, "");
+  row("Text6", "QLineEdit", "Frame2", {56, 104, 89, 25}, "");
+  row("Line1", "QLabel", "Frame2", {104, 144, 17, 17}, "");
+  row("Line2", "QLabel", "Frame2", {88, 144, 17, 17}, "");
+  row("Line3", "QLabel", "Frame2", {88, 160, 33, 1}, "");
+}
+
+void Form1Test::ControlTable() {
+  QFETCH(QString, kind);
+  QFETCH(QString, parent);
+  QFETCH(QRect, geometry);
+  QFETCH(QString, text);
+  QWidget* control = Control(QTest::currentDataTag());
+  QVERIFY(control->inherits(kind.toLatin1()));
+  QCOMPARE(control->parentWidget()->objectName(), parent);
+  QCOMPARE(control->geometry(), geometry);
+  QVERIFY(control->isVisible());
+  if (auto* frame = qobject_cast<QGroupBox*>(control)) QCOMPARE(frame->title(), text);
+  if (auto* button = qobject_cast<QAbstractButton*>(control)) QCOMPARE(button->text(), text);
+  if (auto* label = qobject_cast<QLabel*>(control)) {
+    QCOMPARE(label->text(), text);
+    QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+    if (text.isEmpty()) QVERIFY(!label->pixmap().isNull());  // glyphs and lines are pictures
+  }
+  if (auto* field = qobject_cast<QLineEdit*>(control)) {
+    QVERIFY(field->text().isEmpty());
+    QCOMPARE(field->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+  }
+}
+
+void Form1Test::UnitLabelsSizeToTheirText() {
+  const struct {
+    const char* name;
+    QPoint position;
+  } units[] = {{"Label10", {144, 32}}, {"Label11", {144, 72}}, {"Label12", {144, 112}},
+               {"Label7", {152, 32}},  {"Label8", {152, 72}},  {"Label9", {152, 112}}};
+  for (const auto& unit : units) {
+    auto* label = qobject_cast<QLabel*>(Control(unit.name));
+    QCOMPARE(label->text(), QString("KΩ"));
+    QCOMPARE(label->pos(), unit.position);
+    QCOMPARE(label->size(), label->sizeHint());
+    QVERIFY(label->font().bold());
+    QCOMPARE(label->font().pointSizeF(), 12.0);
+  }
+}
+
+void Form1Test::WindowIsFixedAndNamed() {
+  QCOMPARE(form_->windowTitle(), QString("Tarvolen V1.1  -  [编程: Dovrek]"));
+  QCOMPARE(form_->size(), QSize(491, 186));
+  QCOMPARE(form_->minimumSize(), form_->maximumSize());
+  const Qt::WindowFlags flags = form_->windowFlags();
+  QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+  QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+  QVERIFY(flags & Qt::WindowCloseButtonHint);
+  QVERIFY(!form_->windowIcon().isNull());
+  QCOMPARE(form_->windowIcon().availableSizes().contains(QSize(16, 16)), true);
+  QCOMPARE(form_->windowIcon().availableSizes().contains(QSize(32, 32)), true);
+}
+
+void Form1Test::TabFollowsTheTabColumn() {
+  QApplication::setActiveWindow(form_.get());
+  QCOMPARE(QApplication::focusWidget(), Control("Text1"));
+  const QStringList order{"Text2",    "Text3",    "Text4",    "Text5", "Text6", "Command1",
+                          "Command2", "Command3", "Command4", "Text1", "Text2"};
+  for (const QString& next : order) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), next);
+  }
+}
+
+void Form1Test::Conversion_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<QStringList>("source");
+  QTest::addColumn<QStringList>("written");
+  QTest::newRow("1 2 3") << "Command1" << QStringList{"1", "2", "3"}
+                         << QStringList{"3.67", "11.00", "5.50"};
+  QTest::newRow("negative") << "Command1" << QStringList{"-1", "2", "3"}
+                            << QStringList{"0.33", "-1.00", "0.50"};
+  QTest::newRow("units typed") << "Command1" << QStringList{"2.2k", "4.7KΩ", "1"}
+                               << QStringList{"17.24", "7.84", "3.67"};
+  QTest::newRow("full-width") << "Command1" << QStringList{"１", "２", "３"}
+                              << QStringList{"3.67", "11.00", "5.50"};
+  QTest::newRow("back") << "Command2" << QStringList{"3.67", "11.00", "5.50"}
+                        << QStringList{"1.00", "2.00", "3.00"};
+  QTest::newRow("no number") << "Command2" << QStringList{"abc", "2", "3"}
+                             << QStringList{"0.00", "0.00", "1.20"};
+}
+
+void Form1Test::Conversion() {
+  QFETCH(QString, button);
+  QFETCH(QStringList, source);
+  QFETCH(QStringList, written);
+  const int first_source = button == "Command1" ? 0 : 3;
+  const int first_target = 3 - first_source;
+  Fill(source, first_source);
+  Fill({"old", "old", "old"}, first_target);
+  QApplication::setActiveWindow(form_.get());
+  Click(button);
+  QCOMPARE(Texts(first_target), written);
+  QCOMPARE(Texts(first_source), source);
+  QCOMPARE(QApplication::focusWidget(), Control(button));
+  for (const QString& name : kFields) QVERIFY(!Field(name)->hasSelectedText());
+}
+
+void Form1Test::ForthAndBack() {
+  Fill({"1.04", "52.17", "1.16"}, 3);
+  Click("Command2");
+  QCOMPARE(Texts(0), (QStringList{"0.02", "1.00", "1.11"}));
+  Click("Command1");
+  QCOMPARE(Texts(3), (QStringList{"1.04", "57.61", "1.15"}));
+}
+
+void Form1Test::BlankFieldShowsTheMessage_data() {
+  QTest::addColumn<QString>("button");
+  QTest::addColumn<QStringList>("star");
+  QTest::addColumn<QStringList>("triangle");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("R2 spaces") << "Command1" << QStringList{"1", "   ", "3"}
+                             << QStringList{"a", "b", "c"} << "请填写星形的每个电阻值！";
+  QTest::newRow("star empty") << "Command1" << QStringList{"", "", ""} << QStringList{"1", "2", "3"}
+                              << "请填写星形的每个电阻值！";
+  QTest::newRow("triangle") << "Command2" << QStringList{"1", "2", "3"} << QStringList{"4", "", "6"}
+                            << "请填写三角形的每个电阻值！";
+  QTest::newRow("zero divisor") << "Command1" << QStringList{"0", "2", "3"}
+                                << QStringList{"", "", ""}
+                                << "无法换算：除数为零或数值超出范围，请检查电阻值！";
+}
+
+void Form1Test::BlankFieldShowsTheMessage() {
+  QFETCH(QString, button);
+  QFETCH(QStringList, star);
+  QFETCH(QStringList, triangle);
+  QFETCH(QString, message);
+  Fill(star, 0);
+  Fill(triangle, 3);
+  QApplication::setActiveWindow(form_.get());
+  bool inspected = false;
+  WhenModalOpens([&](QWidget* modal) {
+    inspected = true;
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    QVERIFY(box != nullptr);
+    QCOMPARE(box->windowTitle(), QString("Mervane"));
+    QCOMPARE(box->text(), message);
+    QCOMPARE(box->icon(), QMessageBox::NoIcon);
+    QCOMPARE(box->buttons().size(), 1);
+    QCOMPARE(box->standardButton(box->buttons().front()), QMessageBox::Ok);
+    QVERIFY(box->isModal());
+    QCOMPARE(box->parentWidget(), form_.get());
+  });
+  Click(button);
+  QVERIFY(inspected);
+  QCOMPARE(Texts(0), star);
+  QCOMPARE(Texts(3), triangle);
+  QCOMPARE(form_->focusWidget(), Control(button));  // focus once the window is active again
+}
+
+void Form1Test::EnterConvertsNothing() {
+  Fill({"1", "2", "3"}, 0);
+  QApplication::setActiveWindow(form_.get());
+  Field("Text3")->setFocus();
+  bool opened = false;
+  WhenModalOpens([&](QWidget*) { opened = true; });
+  QTest::keyClick(Field("Text3"), Qt::Key_Return);
+  QTest::keyClick(Field("Text3"), Qt::Key_Enter);
+  QTest::qWait(50);
+  QVERIFY(!opened);
+  QCOMPARE(Texts(3), (QStringList{"", "", ""}));
+  for (const char* name : {"Command1", "Command2", "Command3", "Command4"}) {
+    if (auto* push = qobject_cast<QPushButton*>(Control(name))) {
+      QVERIFY(!push->isDefault());
+      QVERIFY(!push->autoDefault());
+    }
+  }
+}
+
+void Form1Test::LongTextsAreKept() {
+  const QString spaced = QString(150'000, ' ') + "2" + QString(150'000, ' ');
+  const QString digits = "3." + QString(200'000, '0');
+  Field("Text1")->setText("1");
+  Field("Text2")->setText(spaced);
+  Field("Text3")->clear();
+  Field("Text3")->insert(digits);  // as a paste does
+  QCOMPARE(Field("Text2")->text().size(), spaced.size());
+  QCOMPARE(Field("Text3")->text().size(), digits.size());
+  Click("Command1");
+  QCOMPARE(Texts(3), (QStringList{"3.67", "11.00", "5.50"}));
+  QCOMPARE(Field("Text2")->text(), spaced);
+}
+
+void Form1Test::ColoursOfTheWindow() {
+  const QImage image = form_->grab().toImage();
+  const auto colour = [&](int x, int y) { return image.pixelColor(x, y).rgb(); };
+  QCOMPARE(colour(2, 2), QColor(0, 192, 0).rgb());                 // the window, outside the frames
+  QCOMPARE(colour(190, 180), QColor(0, 192, 0).rgb());             // between the frames
+  QCOMPARE(colour(8 + 170, 8 + 3), QColor(255, 128, 255).rgb());   // the caption band
+  QCOMPARE(colour(8 + 100, 8 + 60), QColor(255, 128, 255).rgb());  // inside Frame1
+  QCOMPARE(colour(296 + 180, 8 + 160), QColor(255, 128, 255).rgb());  // Frame2's corner
+  QCOMPARE(colour(8 + 56 + 10, 8 + 24 + 12),
+           QApplication::palette().color(QPalette::Base).rgb());  // inside Text1
+  QCOMPARE(colour(8 + 88, 8 + 140), QApplication::palette().color(QPalette::WindowText).rgb());
+  bool caption_blue = false;  // somewhere in the caption 星形
+  for (int x = 8; x < 8 + 40; ++x) {
+    for (int y = 8; y < 8 + 16; ++y) caption_blue |= colour(x, y) == QColor(0, 0, 255).rgb();
+  }
+  QVERIFY(caption_blue);
+  bool glyph_purple = false;
+  for (int x = 16; x < 46; ++x) {
+    for (int y = 32; y < 62; ++y) glyph_purple |= colour(x, y) == QColor(126, 4, 104).rgb();
+  }
+  QVERIFY(glyph_purple);
+}
+
+void Form1Test::FieldsUseASongFont() {
+  const QStringList song_faces{"宋体",           "SimSun",          "NSimSun", "Noto Serif CJK SC",
+                               "AR PL UMing CN", "Noto Sans CJK SC"};
+  for (const QString& name : kFields) {
+    const QFont font = Field(name)->font();
+    QCOMPARE(font.pointSizeF(), 14.25);
+    QVERIFY(!font.bold());
+    QVERIFY2(song_faces.contains(QFontInfo(font).family()), qPrintable(QFontInfo(font).family()));
+    QCOMPARE(Field(name)->maxLength(), std::numeric_limits<int>::max());
+  }
+}
+
+void Form1Test::ArrowButtonsShowArrowAndCaption() {
+  for (const char* name : {"Command1", "Command2"}) {
+    auto* button = qobject_cast<QToolButton*>(Control(name));
+    QCOMPARE(button->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    QVERIFY(!button->icon().isNull());
+    QCOMPARE(button->iconSize(), QSize(32, 17));
+    // The arrow stands above the caption, and neither touches the button's edges.
+    const QImage image = button->grab().toImage();
+    int arrow_top = image.height(), arrow_bottom = -1, text_top = image.height(), text_bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor pixel = image.pixelColor(x, y);
+        if (pixel.green() == 0 && pixel.blue() >= 128) {
+          arrow_top = std::min(arrow_top, y);
+          arrow_bottom = std::max(arrow_bottom, y);
+        } else if (pixel.red() < 100 && pixel.green() < 100 && pixel.blue() < 100) {
+          text_top = std::min(text_top, y);
+          text_bottom = std::max(text_bottom, y);
+        }
+      }
+    }
+    QVERIFY2(arrow_top >= 2 && arrow_bottom - arrow_top + 1 == 17, name);
+    QVERIFY2(arrow_bottom < text_top && text_bottom <= image.height() - 3, name);
+    QCOMPARE(button->focusPolicy(), Qt::StrongFocus);
+  }
+  // The two arrows are mirror images.
+  const QImage right =
+      qobject_cast<QToolButton*>(Control("Command1"))->icon().pixmap(QSize(32, 17), 1.0).toImage();
+  const QImage left =
+      qobject_cast<QToolButton*>(Control("Command2"))->icon().pixmap(QSize(32, 17), 1.0).toImage();
+  QCOMPARE(right.mirrored(true, false), left);
+  QCOMPARE(right.pixelColor(2, 4).rgb(), QColor(0, 0, 255).rgb());  // its top edge, rows 7 on
+}
+
+void Form1Test::AccessibleNames() {
+  const QStringList names{"星形 R1",    "星形 R2",    "星形 R3",
+                          "三角形 R12", "三角形 R23", "三角形 R31"};
+  for (int i = 0; i < kFields.size(); ++i) QCOMPARE(Field(kFields[i])->accessibleName(), names[i]);
+}
+
+void Form1Test::OkSpeaksTheUsersLanguage() {
+  const auto ok_label = [] {
+    QMessageBox box(QMessageBox::NoIcon, "Mervane", "", QMessageBox::Ok);
+    return box.button(QMessageBox::Ok)->text();
+  };
+  QCOMPARE(ok_label(), QString("OK"));
+  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+  QVERIFY(InstallQtTranslations(*qApp));
+  QCOMPARE(ok_label(), QString("确定"));
+  for (auto* translator : qApp->findChildren<QTranslator*>()) delete translator;
+  QLocale::setDefault(QLocale::c());
+  QVERIFY(!InstallQtTranslations(*qApp));  // English needs none
+  QCOMPARE(ok_label(), QString("OK"));
+}
+
+void Form1Test::Command3IsOnlyAConnectionPoint() {
+  QSignalSpy clicked(form_.get(), &Form1::Command3Clicked);
+  Fill({"1", "2", "3"}, 0);
+  Click("Command3");
+  QCOMPARE(clicked.size(), 1);
+  QVERIFY(QApplication::activeModalWidget() == nullptr);
+  QCOMPARE(Texts(3), (QStringList{"", "", ""}));
+}
+
+void Form1Test::Command4EndsTheProgram() {
+  Fill({"1", "2", "3"}, 0);  // unconverted input asks no question
+  QTimer::singleShot(0, [this] { Click("Command4"); });
+  QCOMPARE(QApplication::exec(), 0);
+  QVERIFY(QApplication::topLevelWidgets().contains(form_.get()));
+}
+
+void Form1Test::CloseBoxEndsTheProgram() {
+  QSignalSpy last_closed(qApp, &QGuiApplication::lastWindowClosed);
+  QTimer::singleShot(0, [this] { form_->close(); });
+  QCOMPARE(QApplication::exec(), 0);
+  QCOMPARE(last_closed.size(), 1);
+}
+
+QTEST_MAIN(Form1Test)
+#include "form1_test.moc"

@@ -1,0 +1,38 @@
+// Paints Tarvolen's pictures into a folder: the window icons and button arrows as 16-colour
+// pixel art (XPM at 1x, PNG at 2x), the R glyphs and the formula picture as PNG at 1x and 2x.
+// Run it through tools/paint-pictures; its output is committed under ui/assets/.
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QString>
+
+#include "tools/paint_pictures/pictures.h"
+
+int main(int argc, char** argv) {
+  QGuiApplication app(argc, argv);
+  if (argc != 2) {
+    qCritical("usage: paint_pictures OUTPUT_FOLDER");
+    return 2;
+  }
+  const QDir out(QString::fromLocal8Bit(argv[1]));
+  bool saved = true;
+  const auto save = [&](const QImage& image, const QString& name) {
+    saved = image.save(out.filePath(name)) && saved;
+  };
+  for (const int scale : {1, 2}) {
+    const QString suffix = scale == 1 ? QString() : QStringLiteral("@2x");
+    const QString pixelArt = scale == 1 ? QStringLiteral(".xpm") : QStringLiteral(".png");
+    save(PaintNotepadIcon(16, scale), "form1-icon-16" + suffix + pixelArt);
+    save(PaintNotepadIcon(32, scale), "form1-icon-32" + suffix + pixelArt);
+    save(PaintQuestionIcon(scale), "form2-icon-16" + suffix + pixelArt);
+    save(PaintArrow(false, scale), "arrow-right" + suffix + pixelArt);
+    save(PaintArrow(true, scale), "arrow-left" + suffix + pixelArt);
+    for (const char* subscript : {"1", "2", "3", "12", "23", "31"}) {
+      save(PaintGlyph(QString::fromLatin1(subscript), scale),
+           QStringLiteral("r%1%2.png").arg(QString::fromLatin1(subscript), suffix));
+    }
+    save(PaintPrinciple(scale), "principle" + suffix + ".png");
+  }
+  return saved ? 0 : 1;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// Each picture at `scale` times its size in pixels.
+
+// The main window's icon, `size` 16 or 32: a white-gloved hand writing with a yellow pencil on
+// a spiral notepad.
+QImage PaintNotepadIcon(int size, int scale);
+
+// The formula window's 16-pixel icon: a white mouse pointer and a blue question mark on red.
+QImage PaintQuestionIcon(int scale);
+
+// The 32-pixel conversion arrow, pointing right, or left when `mirrored`.
+QImage PaintArrow(bool mirrored, int scale);
+
+// A 30-pixel italic R with its subscript, in purple.
+QImage PaintGlyph(const QString& subscript, int scale);
+
+// The 451 x 499 picture of the conversion formulas.
+QImage PaintPrinciple(int scale);

@@ -1,0 +1,20 @@
+// Tarvolen: converts three resistances between the star and the triangle connection.
+
+#include <QApplication>
+#include <QScreen>
+#include <QStyle>
+
+#include "ui/form1.h"
+#include "ui/qt_translations.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setStyle(QStringLiteral("Fusion"));
+  InstallQtTranslations(app);
+
+  Form1 form1;
+  form1.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, form1.size(),
+                                        form1.screen()->availableGeometry()));
+  form1.show();
+  return QApplication::exec();
+}

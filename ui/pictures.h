@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+#include <initializer_list>
+
+// The pictures embedded under :/assets/, each at 1x and 2x.
+
+// A window icon from "<base>-<size>" pictures, such as form1-icon-16 and form1-icon-32.
+QIcon WindowIcon(const QString& base, std::initializer_list<int> sizes);
+
+// The arrow rows of a 32-pixel arrow icon: the rows above and below it are empty.
+inline constexpr QSize kArrowSize{32, 17};
+QIcon ArrowPicture(const QString& name);
+
+// A 30-pixel R glyph such as "r12".
+QPixmap GlyphPicture(const QString& name, qreal device_pixel_ratio);
