@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Starts the built Tarvolen on a real X server and checks what the window manager is told: the
-# title, a fixed size, the centred place, no minimise or maximise function; then clicks 退出
-# and expects the program to end.
+# Starts the built Tarvolen on a real X server and checks what the window manager is told of
+# both windows: the title, a fixed size, the centred place, no minimise or maximise function.
+# Opens the formula window with 计算原理 and closes it with 关闭; then clicks 退出 and expects
+# the program to end.
 set -euo pipefail
 tarvolen=$1
 
@@ -31,21 +32,41 @@ pid=$!
 id=$(window_named '^Tarvolen V1\.1')
 [ -n "$id" ] || fail "no main window"
 
-title=$(xprop -id "$id" _NET_WM_NAME)
-[[ $title == *'"Tarvolen V1.1  -  [编程: Dovrek]"' ]] || fail "title: $title"
+# A window's title, fixed size and centred place on the 1024 x 768 screen.
+check_window() {
+  local id=$1 title=$2 width=$3 height=$4
+  local name hints functions x y
+  name=$(xprop -id "$id" _NET_WM_NAME)
+  [[ $name == *"\"$title\"" ]] || fail "title: $name"
 
-hints=$(xprop -id "$id" WM_NORMAL_HINTS)
-grep -q 'program specified minimum size: 491 by 186' <<<"$hints" || fail "minimum: $hints"
-grep -q 'program specified maximum size: 491 by 186' <<<"$hints" || fail "maximum: $hints"
+  hints=$(xprop -id "$id" WM_NORMAL_HINTS)
+  grep -q "program specified minimum size: $width by $height" <<<"$hints" || fail "minimum: $hints"
+  grep -q "program specified maximum size: $width by $height" <<<"$hints" || fail "maximum: $hints"
 
-# _MOTIF_WM_HINTS: flags, functions, ... with minimise 0x8 and maximise 0x10 among functions.
-functions=$(xprop -id "$id" _MOTIF_WM_HINTS | sed -E 's/.*= *[^,]*, *([^,]*),.*/\1/')
-(( (functions & 0x18) == 0 )) || fail "window functions $functions offer minimise or maximise"
-(( (functions & 0x20) != 0 )) || fail "window functions $functions offer no close"
+  # _MOTIF_WM_HINTS: flags, functions, ...; minimise is function 0x8, maximise 0x10, close 0x20.
+  functions=$(xprop -id "$id" _MOTIF_WM_HINTS | sed -E 's/.*= *[^,]*, *([^,]*),.*/\1/')
+  (( (functions & 0x18) == 0 )) || fail "$title: functions $functions offer minimise or maximise"
+  (( (functions & 0x20) != 0 )) || fail "$title: functions $functions offer no close"
 
-x=$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left X: *//p')
-y=$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left Y: *//p')
-(( x >= 266 && x <= 267 && y == 291 )) || fail "not centred: at $x, $y"
+  x=$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left X: *//p')
+  y=$(xwininfo -id "$id" | sed -n 's/.*Absolute upper-left Y: *//p')
+  local centre_x=$(( (1024 - width) / 2 )) centre_y=$(( (768 - height) / 2 ))
+  (( x >= centre_x && x <= centre_x + 1 && y >= centre_y && y <= centre_y + 1 )) ||
+    fail "$title: not centred, at $x, $y"
+}
+
+check_window "$id" 'Tarvolen V1.1  -  [编程: Dovrek]' 491 186
+
+xdotool mousemove --window "$id" 240 60 click 1  # 计算原理
+form2=$(window_named '^Tarvolen 计算原理')
+[ -n "$form2" ] || fail "计算原理 opened no window"
+check_window "$form2" 'Tarvolen 计算原理  -  [编程: Dovrek]' 450 500
+xdotool mousemove --window "$form2" 396 28 click 1  # 关闭
+for _ in $(seq 50); do
+  xdotool search --name '^Tarvolen 计算原理' >/dev/null 2>&1 || break
+  sleep 0.1
+done
+xdotool search --name '^Tarvolen 计算原理' >/dev/null 2>&1 && fail "关闭 left the window open"
 
 xdotool mousemove --window "$id" 240 20 click 1  # 退出
 for _ in $(seq 50); do
@@ -54,4 +75,4 @@ for _ in $(seq 50); do
 done
 kill -0 "$pid" 2>/dev/null && fail "still running after 退出"
 wait "$pid" || fail "exit status $?"
-echo "main window: title, fixed size, centred, ends on 退出"
+echo "both windows: title, fixed size, centred; 计算原理 opens, 关闭 closes, 退出 ends"

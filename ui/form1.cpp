@@ -170,7 +170,7 @@ void Form1::AddRow(QGroupBox* frame, int row, int field, int field_width, int eq
 
   QLabel* glyph = AddLabel(frame, QStringLiteral("Image%1").arg(number), QString(),
                            TwipRect(120, top, 450, 450));
-  glyph->setPixmap(GlyphPicture(glyphs[field], devicePixelRatioF()));
+  glyph->setPixmap(Picture(glyphs[field], devicePixelRatioF()));
 
   QLabel* equals = AddLabel(frame, QStringLiteral("Label%1").arg(number), QStringLiteral("="),
                             TwipRect(600, top + 120, equals_size, equals_size));

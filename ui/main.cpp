@@ -5,6 +5,7 @@
 #include <QStyle>
 
 #include "ui/form1.h"
+#include "ui/form2.h"
 #include "ui/qt_translations.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   InstallQtTranslations(app);
 
   Form1 form1;
+  AttachCalculationPrinciple(form1);
   form1.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, form1.size(),
                                         form1.screen()->availableGeometry()));
   form1.show();

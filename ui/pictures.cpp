@@ -38,9 +38,9 @@ QIcon ArrowPicture(const QString& name) {
   return icon;
 }
 
-QPixmap GlyphPicture(const QString& name, qreal device_pixel_ratio) {
+QPixmap Picture(const QString& name, qreal device_pixel_ratio) {
   const int scale = device_pixel_ratio > 1 ? 2 : 1;
-  QPixmap glyph = QPixmap::fromImage(Load(name, scale, ".png"));
-  glyph.setDevicePixelRatio(scale);
-  return glyph;
+  QPixmap picture = QPixmap::fromImage(Load(name, scale, ".png"));
+  picture.setDevicePixelRatio(scale);
+  return picture;
 }

@@ -15,5 +15,5 @@ QIcon WindowIcon(const QString& base, std::initializer_list<int> sizes);
 inline constexpr QSize kArrowSize{32, 17};
 QIcon ArrowPicture(const QString& name);
 
-// A 30-pixel R glyph such as "r12".
-QPixmap GlyphPicture(const QString& name, qreal device_pixel_ratio);
+// A picture kept as PNG, such as the R glyph "r12", at the scale that suits the screen.
+QPixmap Picture(const QString& name, qreal device_pixel_ratio);

@@ -1,0 +1,188 @@
+#include "ui/form2.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "ui/form1.h"
+
+namespace {
+
+// Runs `inspect` on the first modal window that opens, and closes it if `inspect` did not,
+// so that a failed check inside does not leave the test waiting.
+void WhenModalOpens(std::function<void(QDialog*)> inspect) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, inspect] {
+    auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (modal == nullptr || !modal->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    inspect(modal);
+    if (modal->isVisible()) modal->close();
+  });
+  timer->start();
+}
+
+QPushButton* CloseButton(QDialog* form2) {
+  return form2->findChild<QPushButton*>(QStringLiteral("Command1"));
+}
+
+}  // namespace
+
+class Form2Test : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<Form1> form1_;
+
+  QAbstractButton* Command(const char* name) const {
+    return form1_->findChild<QAbstractButton*>(QString::fromLatin1(name));
+  }
+  QLineEdit* Field(int number) const {
+    return form1_->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(number));
+  }
+  // Clicks 计算原理 and runs `inspect` while the window is open.
+  void OpenForm2(std::function<void(QDialog*)> inspect) {
+    bool inspected = false;
+    WhenModalOpens([&](QDialog* form2) {
+      inspected = true;
+      inspect(form2);
+    });
+    QTest::mouseClick(Command("Command3"), Qt::LeftButton);
+    QVERIFY(inspected);  // the click returned only after the window closed
+    QVERIFY(form1_->findChildren<Form2*>().isEmpty());
+  }
+
+ private Q_SLOTS:
+  void init() {
+    form1_ = std::make_unique<Form1>();
+    AttachCalculationPrinciple(*form1_);
+    form1_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form1_.get()));
+  }
+  void cleanup() { form1_.reset(); }
+
+  void OpensModalAndReturnsWhenClosed();
+  void WindowAndButton();
+  void ReopeningGivesANewWindowWithTheSamePicture();
+  void CloseBoxClosesItToo();
+  void EnterAndEscapeLeaveItOpen();
+  void MainWindowTakesNoInputMeanwhile();
+  void PixelsOfThePicture();
+};
+
+void Form2Test::OpensModalAndReturnsWhenClosed() {
+  OpenForm2([&](QDialog* form2) {
+    QVERIFY(qobject_cast<Form2*>(form2) != nullptr);
+    QCOMPARE(form2->parentWidget(), form1_.get());
+    QCOMPARE(form2->windowModality(), Qt::ApplicationModal);
+    QTest::mouseClick(CloseButton(form2), Qt::LeftButton);
+  });
+}
+
+void Form2Test::WindowAndButton() {
+  OpenForm2([&](QDialog* form2) {
+    QCOMPARE(form2->windowTitle(), QString("Tarvolen 计算原理  -  [编程: Dovrek]"));
+    QCOMPARE(form2->size(), QSize(450, 500));
+    QCOMPARE(form2->minimumSize(), form2->maximumSize());
+    const Qt::WindowFlags flags = form2->windowFlags();
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                       Qt::WindowContextHelpButtonHint)));
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(form2->windowIcon().availableSizes().contains(QSize(16, 16)));
+    QPushButton* close = CloseButton(form2);
+    QCOMPARE(close->text(), QString("关闭"));
+    QCOMPARE(close->geometry(), QRect(360, 16, 73, 25));
+    QCOMPARE(form2->findChildren<QWidget*>().size(), 1);
+    QCOMPARE(form2->focusWidget(), close);
+    QVERIFY(!close->isDefault() && !close->autoDefault());
+    QTest::mouseClick(close, Qt::LeftButton);
+  });
+}
+
+void Form2Test::ReopeningGivesANewWindowWithTheSamePicture() {
+  QImage first, second;
+  bool first_destroyed = false;
+  OpenForm2([&](QDialog* form2) {
+    first = form2->grab().toImage();
+    connect(form2, &QObject::destroyed, [&] { first_destroyed = true; });
+    QTest::mouseClick(CloseButton(form2), Qt::LeftButton);
+  });
+  QVERIFY(first_destroyed);
+  OpenForm2([&](QDialog* form2) {
+    second = form2->grab().toImage();
+    QTest::mouseClick(CloseButton(form2), Qt::LeftButton);
+  });
+  QVERIFY(!first.isNull());
+  QCOMPARE(second, first);
+}
+
+void Form2Test::CloseBoxClosesItToo() {
+  Field(1)->setText("1");
+  Field(5)->setText("x");
+  OpenForm2([](QDialog* form2) { QVERIFY(form2->close()); });
+  QCOMPARE(Field(1)->text(), QString("1"));
+  QCOMPARE(Field(5)->text(), QString("x"));
+  for (int number : {2, 3, 4, 6}) QVERIFY(Field(number)->text().isEmpty());
+}
+
+void Form2Test::EnterAndEscapeLeaveItOpen() {
+  OpenForm2([](QDialog* form2) {
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
+      QTest::keyClick(CloseButton(form2), key);
+      QTest::keyClick(form2, key);
+      QVERIFY2(form2->isVisible(), qPrintable(QKeySequence(key).toString()));
+    }
+    QTest::keyClick(CloseButton(form2), Qt::Key_Space);  // the button itself still works
+    QVERIFY(!form2->isVisible());
+  });
+}
+
+void Form2Test::MainWindowTakesNoInputMeanwhile() {
+  for (int number : {1, 2, 3}) Field(number)->setText(QString::number(number));
+  OpenForm2([&](QDialog* form2) {
+    // Input as the window system delivers it, to the blocked main window.
+    QAbstractButton* command1 = Command("Command1");
+    QTest::mouseClick(form1_->windowHandle(), Qt::LeftButton, {},
+                      command1->mapTo(form1_.get(), command1->rect().center()));
+    Field(4)->setFocus();
+    for (const char key : {'1', '2', '3'}) QTest::keyClick(form1_->windowHandle(), key);
+    QCOMPARE(QApplication::activeModalWidget(), form2);
+    QTest::mouseClick(CloseButton(form2), Qt::LeftButton);
+  });
+  for (int number : {4, 5, 6})
+    QVERIFY2(Field(number)->text().isEmpty(), qPrintable(Field(number)->text()));
+}
+
+void Form2Test::PixelsOfThePicture() {
+  OpenForm2([](QDialog* form2) {
+    const QImage image = form2->grab().toImage();
+    const auto count = [&](QRect area, auto matches) {
+      int found = 0;
+      for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) found += matches(image.pixelColor(x, y));
+      }
+      return found;
+    };
+    const auto white = [](QColor c) { return c == QColor(Qt::white); };
+    const auto blue = [](QColor c) { return c.blue() > 200 && c.red() < 60 && c.green() < 60; };
+    const auto black = [](QColor c) { return c.red() < 40 && c.green() < 40 && c.blue() < 40; };
+    QCOMPARE(image.size(), QSize(450, 500));
+    QCOMPARE(count({0, 0, 20, 20}, white), 20 * 20);       // white ground
+    QCOMPARE(count({440, 60, 10, 430}, white), 10 * 430);  // the right margin
+    QVERIFY(count({0, 15, 300, 25}, blue) > 50);           // the first heading
+    QVERIFY(count({30, 50, 250, 150}, black) > 300);       // the first formulas
+    QVERIFY(count({0, 420, 450, 70}, blue) > 200);         // the two instructions
+    const QColor window = form2->palette().color(QPalette::Window);
+    QCOMPARE(count({0, 499, 450, 1}, [&](QColor c) { return c == window; }), 450);
+    QVERIFY(window != QColor(Qt::white));
+  });
+}
+
+QTEST_MAIN(Form2Test)
+#include "form2_test.moc"
