@@ -1,21 +1,25 @@
-// Paints Tarvolen's pictures into a folder: the window icons and button arrows as 16-colour
-// pixel art (XPM at 1x, PNG at 2x), the R glyphs and the formula picture as PNG at 1x and 2x.
-// Run it through tools/paint-pictures; its output is committed under ui/assets/.
+// Paints Tarvolen's pictures: into the first folder the window icons and button arrows as
+// 16-colour pixel art (XPM at 1x, PNG at 2x) and the R glyphs and the formula picture as PNG at
+// 1x and 2x; into the second the program icon for desktops, as PNG at 16, 32 and 64 pixels
+// and as a Windows .ico holding all three. Run it through tools/paint-pictures; its output is
+// committed under ui/assets/ and packaging/icons/.
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QList>
 #include <QString>
 
 #include "tools/paint_pictures/pictures.h"
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
-  if (argc != 2) {
-    qCritical("usage: paint_pictures OUTPUT_FOLDER");
+  if (argc != 3) {
+    qCritical("usage: paint_pictures ASSETS_FOLDER ICONS_FOLDER");
     return 2;
   }
   const QDir out(QString::fromLocal8Bit(argv[1]));
+  const QDir icons(QString::fromLocal8Bit(argv[2]));
   bool saved = true;
   const auto save = [&](const QImage& image, const QString& name) {
     saved = image.save(out.filePath(name)) && saved;
@@ -34,5 +38,11 @@ int main(int argc, char** argv) {
     }
     save(PaintPrinciple(scale), "principle" + suffix + ".png");
   }
+  const QList<QImage> program_icons{PaintNotepadIcon(16, 1), PaintNotepadIcon(32, 1),
+                                    PaintNotepadIcon(32, 2)};
+  for (const QImage& icon : program_icons) {
+    saved = icon.save(icons.filePath(QStringLiteral("%1.png").arg(icon.width()))) && saved;
+  }
+  saved = WriteIco(program_icons, icons.filePath(QStringLiteral("tarvolen.ico"))) && saved;
   return saved ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QString>
 
 // Each picture at `scale` times its size in pixels.
@@ -20,3 +21,6 @@ QImage PaintGlyph(const QString& subscript, int scale);
 
 // The 451 x 499 picture of the conversion formulas.
 QImage PaintPrinciple(int scale);
+
+// Writes the images into one Windows icon file, each stored as PNG.
+bool WriteIco(const QList<QImage>& images, const QString& path);

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Installs the build into a folder, validates its desktop entry and AppStream metadata, builds
+# the Debian package and reads its fields and contents back, starts the packaged program, and
+# compiles the Windows resource script and reads its version record back.
+#
+#   packaging_test.sh BUILD_DIR X11_SMOKE_TEST
+set -euo pipefail
+build=$(realpath "$1")
+smoke=$(realpath "$2")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+echo "== install tree"
+cmake --install "$build" --prefix "$work/install" >/dev/null
+expected="bin/Tarvolen
+share/applications/org.tarvolen.Tarvolen.desktop
+share/doc/tarvolen/copyright
+share/icons/hicolor/16x16/apps/org.tarvolen.Tarvolen.png
+share/icons/hicolor/32x32/apps/org.tarvolen.Tarvolen.png
+share/icons/hicolor/64x64/apps/org.tarvolen.Tarvolen.png
+share/metainfo/org.tarvolen.Tarvolen.metainfo.xml"
+installed=$(cd "$work/install" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+[ "$installed" = "$expected" ] || fail "installed files:"$'\n'"$installed"
+for size in 16 32 64; do
+  file "$work/install/share/icons/hicolor/${size}x$size/apps/org.tarvolen.Tarvolen.png" |
+    grep -q "PNG image data, $size x $size" || fail "icon $size"
+done
+desktop="$work/install/share/applications/org.tarvolen.Tarvolen.desktop"
+grep -qx 'Comment=电阻换算，轻松完成' "$desktop" || fail "desktop entry comment"
+desktop-file-validate "$desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net "$work/install/share/metainfo/org.tarvolen.Tarvolen.metainfo.xml" ||
+  fail "appstreamcli validate"
+
+echo "== Debian package"
+(cd "$build" && cpack -G DEB -B "$work/package" >/dev/null)
+deb=$(ls "$work"/package/tarvolen_1.1_*.deb)
+[ "$(dpkg-deb -f "$deb" Package)" = tarvolen ] || fail "Package"
+[ "$(dpkg-deb -f "$deb" Version)" = 1.1 ] || fail "Version"
+[ "$(dpkg-deb -f "$deb" Description | head -n 1)" = "电阻换算，轻松完成" ] || fail "Description"
+depends=$(dpkg-deb -f "$deb" Depends)
+for package in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 qt6-translations-l10n fonts-noto-cjk; do
+  [[ $depends == *"$package"* ]] || fail "Depends lacks $package: $depends"
+done
+contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | LC_ALL=C sort)
+[ "$contents" = "$(sed 's|^|./usr/|' <<<"$expected")" ] || fail "package contents:"$'\n'"$contents"
+echo "Depends: $depends"
+
+echo "== the packaged program"
+dpkg -x "$deb" "$work/root"
+status=0
+QT_QPA_PLATFORM=offscreen timeout 2 "$work/root/usr/bin/Tarvolen" 2>/dev/null || status=$?
+[ "$status" -eq 124 ] || fail "the packaged Tarvolen ended by itself on the offscreen platform ($status)"
+"$smoke" "$work/root/usr/bin/Tarvolen"
+
+echo "== Windows resources"
+x86_64-w64-mingw32-windres --preprocessor=cpp -c 65001 -i "$build/tarvolen.rc" -O coff \
+  -o "$work/tarvolen-rc.o"
+record=$(x86_64-w64-mingw32-windres -J coff -i "$work/tarvolen-rc.o" -O rc)
+summary='L"\x7535\x963b\x6362\x7b97\xff0c\x8f7b\x677e\x5b8c\x6210"'  # 电阻换算，轻松完成
+for line in ' FILEVERSION 1, 1, 0, 0' ' PRODUCTVERSION 1, 1, 0, 0' \
+  '      VALUE "FileVersion", "1.01"' '      VALUE "ProductVersion", "1.01"' \
+  '      VALUE "ProductName", "Tarvolen"' '      VALUE "InternalName", "Tarvolen"' \
+  '      VALUE "OriginalFilename", "Tarvolen.exe"' \
+  "      VALUE \"FileDescription\", $summary" "      VALUE \"Comments\", $summary"; do
+  grep -qxF -- "$line" <<<"$record" || fail "version record lacks: $line"
+done
+grep -q 'RT_GROUP_ICON' <<<"$record" || fail "no icon in the resources"
+echo "packaging: install tree, validators, package, packaged program, Windows resources"
