@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "ui/pictures.h"
@@ -29,6 +30,8 @@ QFont SongFont(double points, bool bold) {
                     QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN"),
                     QStringLiteral("Noto Sans CJK SC")});
   font.setPointSizeF(points);
+  // Bold is drawn from the regular face, as 宋体, which has no bold face, is drawn: no second
+  // font file to load for two letters.
   font.setStyleName(QStringLiteral("Regular"));
   font.setBold(bold);
   return font;
@@ -119,9 +122,8 @@ Form1::Form1(QWidget* parent)
   const QString triangle_roles[] = {QStringLiteral("R12"), QStringLiteral("R23"),
                                     QStringLiteral("R31")};
   for (int row = 0; row < 3; ++row) {
-    AddRow(star, row, row, 1215, 255, 2160, QStringLiteral("星形 ") + star_roles[row]);
-    AddRow(triangle, row, row + 3, 1335, 135, 2280,
-           QStringLiteral("三角形 ") + triangle_roles[row]);
+    AddRow(star, kStarColumns, row, row, star_roles[row]);
+    AddRow(triangle, kTriangleColumns, row, row + 3, triangle_roles[row]);
   }
   // A small upside-down Y under the star fields, a small triangle under the triangle fields.
   AddLine(star, QStringLiteral("Line4"), TwipPoint(1320, 2040), TwipPoint(1320, 2280));
@@ -131,14 +133,12 @@ Form1::Form1(QWidget* parent)
   AddLine(triangle, QStringLiteral("Line2"), TwipPoint(1560, 2160), TwipPoint(1320, 2400));
   AddLine(triangle, QStringLiteral("Line3"), TwipPoint(1320, 2400), TwipPoint(1800, 2400));
 
-  QWidget* previous = fields_[0];
-  for (QWidget* next : {static_cast<QWidget*>(fields_[1]), static_cast<QWidget*>(fields_[2]),
-                        static_cast<QWidget*>(fields_[3]), static_cast<QWidget*>(fields_[4]),
-                        static_cast<QWidget*>(fields_[5]), static_cast<QWidget*>(command1),
-                        static_cast<QWidget*>(command2), static_cast<QWidget*>(command3),
-                        static_cast<QWidget*>(command4)}) {
-    setTabOrder(previous, next);
-    previous = next;
+  // Focus moves from Text1 to Text6, then from Command1 to Command4, and round again.
+  const std::array<QWidget*, 10> focus_order{fields_[0], fields_[1], fields_[2], fields_[3],
+                                             fields_[4], fields_[5], command1,   command2,
+                                             command3,   command4};
+  for (std::size_t i = 1; i < focus_order.size(); ++i) {
+    setTabOrder(focus_order[i - 1], focus_order[i]);
   }
   fields_[0]->setFocus();
 
@@ -154,41 +154,39 @@ QGroupBox* Form1::AddFrame(const QString& name, const QString& caption, const QR
   frame->setGeometry(geometry);
   // The style's own group frame would tint the pink and leave the caption band out.
   frame->setStyleSheet(QStringLiteral(
-      "QGroupBox { background-color: rgb(255, 128, 255); border: 1px solid rgb(160, 160, 160); }"
-      "QGroupBox::title { color: rgb(0, 0, 255); subcontrol-origin: border; left: 3px; top: 2px; "
-      "}"));
+      "QGroupBox { background-color: rgb(255, 128, 255); border: 1px solid rgb(160, 160, 160); }\n"
+      "QGroupBox::title { color: rgb(0, 0, 255); subcontrol-origin: border;"
+      " left: 3px; top: 2px; }"));
   return frame;
 }
 
 // One row of a group: the R glyph, "=", the field and its unit. Rows stand 600 twips apart.
-void Form1::AddRow(QGroupBox* frame, int row, int field, int field_width, int equals_size,
-                   int unit_left, const QString& accessible_name) {
+void Form1::AddRow(QGroupBox* frame, const GroupColumns& columns, int row, int field,
+                   const QString& role) {
   const int top = 360 + 600 * row;
   const int number = field + 1;
-  const QString glyphs[] = {QStringLiteral("r1"),  QStringLiteral("r2"),  QStringLiteral("r3"),
-                            QStringLiteral("r12"), QStringLiteral("r23"), QStringLiteral("r31")};
 
   QLabel* glyph = AddLabel(frame, QStringLiteral("Image%1").arg(number), QString(),
                            TwipRect(120, top, 450, 450));
-  glyph->setPixmap(Picture(glyphs[field], devicePixelRatioF()));
+  glyph->setPixmap(Picture(role.toLower(), devicePixelRatioF()));
 
   QLabel* equals = AddLabel(frame, QStringLiteral("Label%1").arg(number), QStringLiteral("="),
-                            TwipRect(600, top + 120, equals_size, equals_size));
+                            TwipRect(600, top + 120, columns.equals_size, columns.equals_size));
   equals->setAlignment(Qt::AlignCenter);
 
   auto* text = new QLineEdit(frame);
   text->setObjectName(QStringLiteral("Text%1").arg(number));
-  text->setGeometry(TwipRect(840, top, field_width, 375));
+  text->setGeometry(TwipRect(840, top, columns.field_width, 375));
   text->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   text->setFont(SongFont(14.25, false));
   text->setMaxLength(std::numeric_limits<int>::max());
-  text->setAccessibleName(accessible_name);
+  text->setAccessibleName(frame->title() + QLatin1Char(' ') + role);  // "星形 R1" and so on
   fields_[field] = text;
 
   // Units are numbered on from the triangle's, Label7 to Label9, then the star's.
   const int unit_number = field < 3 ? 10 + field : 4 + field;
   QLabel* unit = AddLabel(frame, QStringLiteral("Label%1").arg(unit_number), QStringLiteral("KΩ"),
-                          TwipRect(unit_left, top + 120, 390, 240));
+                          TwipRect(columns.unit_left, top + 120, 390, 240));
   unit->setFont(SongFont(12, true));
   unit->adjustSize();
 }

@@ -32,9 +32,18 @@ class Form1 : public QWidget, public conversion::FieldPanel {
   void Command4Clicked();
 
  private:
+  // Where the two groups differ, in twips: the triangle's fields are wider.
+  struct GroupColumns {
+    int field_width;
+    int equals_size;
+    int unit_left;
+  };
+  static constexpr GroupColumns kStarColumns{1215, 255, 2160};
+  static constexpr GroupColumns kTriangleColumns{1335, 135, 2280};
+
   QGroupBox* AddFrame(const QString& name, const QString& caption, const QRect& geometry);
-  void AddRow(QGroupBox* frame, int row, int field, int field_width, int equals_size, int unit_left,
-              const QString& accessible_name);
+  void AddRow(QGroupBox* frame, const GroupColumns& columns, int row, int field,
+              const QString& role);
 
   std::array<QLineEdit*, 6> fields_{};
 };
