@@ -101,14 +101,16 @@ BENCHMARK(BM_ReadOhms_Short);
 BENCHMARK(BM_Snprintf_Results);
 BENCHMARK(BM_FormatKilohms_Results);
 
-// Prints as usual and keeps each run's time per iteration for the ratios.
+// Prints as usual and keeps each benchmark's time per iteration for the ratios: the median
+// where the runs are repeated.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> seconds;
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+      seconds[run.run_name.function_name] = run.GetAdjustedRealTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }
