@@ -61,6 +61,10 @@ xdotool mousemove --window "$id" 240 60 click 1  # 计算原理
 form2=$(window_named '^Tarvolen 计算原理')
 [ -n "$form2" ] || fail "计算原理 opened no window"
 check_window "$form2" 'Tarvolen 计算原理  -  [编程: Dovrek]' 450 500
+# A dialog over the main window, which keeps it out of the task bar.
+xprop -id "$form2" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG || fail "not a dialog"
+xprop -id "$form2" WM_TRANSIENT_FOR | grep -q "window id # $(printf '0x%x' "$id")$" ||
+  fail "not transient for the main window"
 xdotool mousemove --window "$form2" 396 28 click 1  # 关闭
 for _ in $(seq 50); do
   xdotool search --name '^Tarvolen 计算原理' >/dev/null 2>&1 || break

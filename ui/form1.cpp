@@ -187,7 +187,9 @@ void Form1::AddRow(QGroupBox* frame, const GroupColumns& columns, int row, int f
   const int unit_number = field < 3 ? 10 + field : 4 + field;
   QLabel* unit = AddLabel(frame, QStringLiteral("Label%1").arg(unit_number), QStringLiteral("KΩ"),
                           TwipRect(columns.unit_left, top + 120, 390, 240));
-  unit->setFont(SongFont(12, true));
+  QFont unit_font = SongFont(12, true);
+  unit_font.setStyleStrategy(QFont::NoFontMerging);  // K and Ω need no fallback fonts
+  unit->setFont(unit_font);
   unit->adjustSize();
 }
 
