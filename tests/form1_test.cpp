@@ -1,5 +1,6 @@
 #include "ui/form1.h"
 
+#include "ui/pictures.h"
 #include "ui/qt_translations.h"
 
 #include <QApplication>
@@ -90,6 +91,7 @@ class Form1Test : public QObject {
   void FieldsUseASongFont();
   void ArrowButtonsShowArrowAndCaption();
   void AccessibleNames();
+  void PicturesComeAtTwiceTheSizeForDenseScreens();
   void OkSpeaksTheUsersLanguage();
   void Command3IsOnlyAConnectionPoint();
   void Command4EndsTheProgram();
@@ -408,6 +410,22 @@ void Form1Test::OkSpeaksTheUsersLanguage() {
   QLocale::setDefault(QLocale::c());
   QVERIFY(!InstallQtTranslations(*qApp));  // English needs none
   QCOMPARE(ok_label(), QString("OK"));
+}
+
+void Form1Test::PicturesComeAtTwiceTheSizeForDenseScreens() {
+  for (const qreal ratio : {1.0, 2.0}) {
+    const QPixmap glyph = Picture("r31", ratio);
+    QCOMPARE(glyph.size(), QSize(30, 30) * ratio);
+    QCOMPARE(glyph.devicePixelRatio(), ratio);
+    const QPixmap principle = Picture("principle", ratio);
+    QCOMPARE(principle.size(), QSize(451, 499) * ratio);
+    QCOMPARE(principle.devicePixelRatio(), ratio);
+    QCOMPARE(ArrowPicture("arrow-right").pixmap(kArrowSize, ratio).size(), kArrowSize * ratio);
+    QCOMPARE(WindowIcon("form1-icon", {16, 32}).pixmap(QSize(32, 32), ratio).size(),
+             QSize(32, 32) * ratio);
+    QCOMPARE(WindowIcon("form2-icon", {16}).pixmap(QSize(16, 16), ratio).size(),
+             QSize(16, 16) * ratio);
+  }
 }
 
 void Form1Test::Command3IsOnlyAConnectionPoint() {
