@@ -3,6 +3,7 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "conversion/lenient_number.h"
 
@@ -30,8 +31,32 @@ std::string_view Trim(std::string_view text) {
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// True when the character after a number from_chars has read can continue it here: a blank
-// to skip, an exponent letter that from_chars left alone, or the start of a full-width form.
+// What std::from_chars makes of the number at the start of a text: its value, or nothing where
+// no number starts, and where reading stopped.
+struct PlainReading {
+  std::optional<double> value;
+  const char* end;
+};
+
+PlainReading ReadPlainNumber(std::string_view text) {
+  // from_chars takes no '+', and an infinity or a NaN is no number here.
+  const bool negative = text.starts_with('-');
+  const std::string_view unsigned_part = negative || text.starts_with('+') ? text.substr(1) : text;
+  if (unsigned_part.empty() || !(IsDigit(unsigned_part[0]) || unsigned_part[0] == '.')) {
+    return {std::nullopt, text.data()};
+  }
+  const char* first = negative ? text.data() : unsigned_part.data();
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
+  if (error == std::errc::invalid_argument) return {std::nullopt, text.data()};
+  if (error == std::errc::result_out_of_range) {
+    value = OutOfRangeValue(std::string_view(first, end));
+  }
+  return {value, end};
+}
+
+// True when a character that stopped from_chars may still continue the number: a blank to
+// drop, an exponent letter with a blank after it, or the start of a full-width form.
 bool MayContinueNumber(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == 'e' || c == 'E' ||
          static_cast<unsigned char>(c) >= 0x80;
@@ -39,18 +64,11 @@ bool MayContinueNumber(char c) {
 
 double ReadKilohms(std::string_view text) {
   // Most field texts are plain ASCII numbers: from_chars reads those where they stand.
-  const bool negative = text.starts_with('-');
-  const std::string_view unsigned_part = negative || text.starts_with('+') ? text.substr(1) : text;
-  if (!unsigned_part.empty() && (IsDigit(unsigned_part[0]) || unsigned_part[0] == '.')) {
-    const char* first = negative ? text.data() : unsigned_part.data();
-    const char* last = text.data() + text.size();
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc::invalid_argument && (end == last || !MayContinueNumber(*end))) {
-      return error == std::errc{} ? value : OutOfRangeValue(std::string_view(first, end));
-    }
-  }
-  return ParseNormalizedNumber(NormalizeNumber(text));
+  const PlainReading plain = ReadPlainNumber(text);
+  const bool complete = plain.end == text.data() + text.size() || !MayContinueNumber(*plain.end);
+  if (plain.value && complete) return *plain.value;
+  // Otherwise blanks or full-width forms may stand in or before the number.
+  return ReadPlainNumber(AsciiNumberText(text)).value.value_or(0.0);
 }
 
 // The decimal digits of a magnitude rounded to hundredths, a half going away from zero:

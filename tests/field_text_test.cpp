@@ -120,8 +120,8 @@ std::string PowerOfFive(int n) {
   return digits;
 }
 
-// A leading tab sends a text down the path that rewrites it before from_chars reads it; past
-// 800 significant digits that path keeps only a sticky digit and the count of integer digits.
+// A leading tab sends a text down the path that rewrites it in plain ASCII before from_chars
+// reads it; long numbers must round there exactly as where they stand.
 TEST(ReadOhmsTest, RewrittenLongNumbersRoundAsFromCharsDoes) {
   const std::string halfway = "9007199254740993";  // 2^53 + 1
   const std::string zeros(900, '0');
