@@ -47,23 +47,25 @@ Symbol AsciiSymbol(char c) {
 // The three-byte UTF-8 forms that input methods type in place of ASCII: U+3000, U+2212 and
 // the full-width block U+FF0B to U+FF45.
 char WideSymbolKind(unsigned char lead, unsigned char middle, unsigned char last) {
+  if (lead == 0xEF && middle == 0xBC) {  // U+FF00 to U+FF3F, the full-width digits among them
+    if (last >= 0x90 && last <= 0x99) return static_cast<char>('0' + (last - 0x90));
+    switch (last) {
+      case 0x8B:
+        return '+';
+      case 0x8D:
+        return '-';
+      case 0x8E:
+        return '.';
+      case 0xA5:
+        return 'E';
+      default:
+        return '\0';
+    }
+  }
+  if (lead == 0xEF && middle == 0xBD && last == 0x85) return 'e';
   if (lead == 0xE3 && middle == 0x80 && last == 0x80) return ' ';
   if (lead == 0xE2 && middle == 0x88 && last == 0x92) return '-';
-  if (lead == 0xEF && middle == 0xBD && last == 0x85) return 'e';
-  if (lead != 0xEF || middle != 0xBC) return '\0';
-  if (last >= 0x90 && last <= 0x99) return static_cast<char>('0' + (last - 0x90));
-  switch (last) {
-    case 0x8B:
-      return '+';
-    case 0x8D:
-      return '-';
-    case 0x8E:
-      return '.';
-    case 0xA5:
-      return 'E';
-    default:
-      return '\0';
-  }
+  return '\0';
 }
 
 Symbol SymbolAt(std::string_view text, std::size_t pos) {
