@@ -1,8 +1,5 @@
 #include "ui/form1.h"
 
-#include "ui/pictures.h"
-#include "ui/qt_translations.h"
-
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,28 +14,13 @@
 #include <algorithm>
 #include <functional>
 
+#include "tests/when_modal_opens.h"
+#include "ui/pictures.h"
+#include "ui/qt_translations.h"
+
 namespace {
 
 const QStringList kFields{"Text1", "Text2", "Text3", "Text4", "Text5", "Text6"};
-
-// Runs `inspect` on the first modal window that opens, then closes it with its OK button.
-void WhenModalOpens(std::function<void(QWidget*)> inspect) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, inspect] {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr) return;
-    timer->stop();
-    timer->deleteLater();
-    inspect(modal);
-    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-      QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-    } else {
-      modal->close();
-    }
-  });
-  timer->start();
-}
 
 }  // namespace
 

@@ -4,29 +4,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <memory>
 
+#include "tests/when_modal_opens.h"
 #include "ui/form1.h"
 
 namespace {
-
-// Runs `inspect` on the first modal window that opens, and closes it if `inspect` did not,
-// so that a failed check inside does not leave the test waiting.
-void WhenModalOpens(std::function<void(QDialog*)> inspect) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, inspect] {
-    auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (modal == nullptr || !modal->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    inspect(modal);
-    if (modal->isVisible()) modal->close();
-  });
-  timer->start();
-}
 
 QPushButton* CloseButton(QDialog* form2) {
   return form2->findChild<QPushButton*>(QStringLiteral("Command1"));
@@ -49,9 +33,9 @@ class Form2Test : public QObject {
   // Clicks 计算原理 and runs `inspect` while the window is open.
   void OpenForm2(std::function<void(QDialog*)> inspect) {
     bool inspected = false;
-    WhenModalOpens([&](QDialog* form2) {
+    WhenModalOpens([&](QWidget* form2) {
       inspected = true;
-      inspect(form2);
+      inspect(qobject_cast<QDialog*>(form2));
     });
     QTest::mouseClick(Command("Command3"), Qt::LeftButton);
     QVERIFY(inspected);  // the click returned only after the window closed
