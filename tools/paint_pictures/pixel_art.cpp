@@ -35,12 +35,36 @@ QImage Enlarged(const QImage& image, int scale) {
              : image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
+// The letters of pictures given pixel by pixel.
+QColor ColourOfLetter(char letter) {
+  switch (letter) {
+    case 'k':
+      return kBlack;
+    case 'w':
+      return kWhite;
+    case 'g':
+      return kGray;
+    case 't':
+      return kTeal;
+    case 'b':
+      return kBlue;
+    case 'y':
+      return kYellow;
+    case 'o':
+      return kOlive;
+    case 'm':
+      return kMaroon;
+    default:
+      return kRed;
+  }
+}
+
 // A picture given as rows of letters, one letter a pixel; '.' is transparent.
-QImage FromRows(const char* const* rows, int size, QColor (*colour)(char)) {
+QImage FromRows(const char* const* rows, int size) {
   QImage image = Blank(size);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
-      if (rows[y][x] != '.') image.setPixelColor(x, y, colour(rows[y][x]));
+      if (rows[y][x] != '.') image.setPixelColor(x, y, ColourOfLetter(rows[y][x]));
     }
   }
   return image;
@@ -111,25 +135,7 @@ QImage SmallNotepad() {
       "..........kwwwwk",  //
       "...........kkkk.",  //
   };
-  const auto colour = [](char letter) {
-    switch (letter) {
-      case 'k':
-        return kBlack;
-      case 'w':
-        return kWhite;
-      case 'g':
-        return kGray;
-      case 't':
-        return kTeal;
-      case 'b':
-        return kBlue;
-      case 'y':
-        return kYellow;
-      default:
-        return kOlive;
-    }
-  };
-  return FromRows(kRows, 16, colour);
+  return FromRows(kRows, 16);
 }
 
 }  // namespace
@@ -165,21 +171,7 @@ QImage PaintQuestionIcon(int scale) {
       "mrrrrrrrrrrrrrrm",  //
       "mmmmmmmmmmmmmmmm",  //
   };
-  const auto colour = [](char letter) {
-    switch (letter) {
-      case 'm':
-        return kMaroon;
-      case 'r':
-        return kRed;
-      case 'k':
-        return kBlack;
-      case 'w':
-        return kWhite;
-      default:
-        return kBlue;
-    }
-  };
-  return Enlarged(FromRows(kRows, 16, colour), scale);
+  return Enlarged(FromRows(kRows, 16), scale);
 }
 
 QImage PaintArrow(bool mirrored, int scale) {
