@@ -55,8 +55,10 @@ PlainReading ReadPlainNumber(std::string_view text) {
   return {value, end};
 }
 
-// True when a character that stopped from_chars may still continue the number: a blank to
-// drop, an exponent letter with a blank after it, or the start of a full-width form.
+// True when a character that stopped from_chars, or stood where no number started, may still
+// belong to the number: an ASCII blank, an exponent letter that a blank separates from its
+// digits, or any byte of 0x80 or above, which may start a full-width form, U+3000, a no-break
+// space or an invisible mark.
 bool MayContinueNumber(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == 'e' || c == 'E' ||
          static_cast<unsigned char>(c) >= 0x80;

@@ -44,10 +44,23 @@ Symbol AsciiSymbol(char c) {
   }
 }
 
-// The three-byte UTF-8 forms that input methods type in place of ASCII: U+3000, U+2212 and
-// the full-width block U+FF0B to U+FF45.
+// Characters pasted from web pages and documents that show as a space or as nothing: the
+// no-break spaces U+2007 and U+202F, and the invisible marks U+200B to U+200F, U+202A to
+// U+202E, U+2060, U+2066 to U+2069 and U+FEFF. Each is three bytes of UTF-8.
+bool IsSpaceLikeOrInvisible(unsigned char lead, unsigned char middle, unsigned char last) {
+  if (lead == 0xE2 && middle == 0x80) {
+    return last == 0x87 || (last >= 0x8B && last <= 0x8F) || (last >= 0xAA && last <= 0xAF);
+  }
+  if (lead == 0xE2 && middle == 0x81) return last == 0xA0 || (last >= 0xA6 && last <= 0xA9);
+  return lead == 0xEF && middle == 0xBB && last == 0xBF;
+}
+
+// The three-byte UTF-8 forms that input methods type in place of ASCII: the full-width digits,
+// signs, point and exponent letters (U+FF0B, U+FF0D, U+FF0E, U+FF10 to U+FF19, U+FF25,
+// U+FF45), the minus sign U+2212 and the ideographic space U+3000; and the characters above
+// that are skipped as blanks.
 char WideSymbolKind(unsigned char lead, unsigned char middle, unsigned char last) {
-  if (lead == 0xEF && middle == 0xBC) {  // U+FF00 to U+FF3F, the full-width digits among them
+  if (lead == 0xEF && middle == 0xBC) {  // U+FF00 to U+FF3F
     if (last >= 0x90 && last <= 0x99) return static_cast<char>('0' + (last - 0x90));
     switch (last) {
       case 0x8B:
@@ -65,15 +78,17 @@ char WideSymbolKind(unsigned char lead, unsigned char middle, unsigned char last
   if (lead == 0xEF && middle == 0xBD && last == 0x85) return 'e';
   if (lead == 0xE3 && middle == 0x80 && last == 0x80) return ' ';
   if (lead == 0xE2 && middle == 0x88 && last == 0x92) return '-';
+  if (IsSpaceLikeOrInvisible(lead, middle, last)) return ' ';
   return '\0';
 }
 
 Symbol SymbolAt(std::string_view text, std::size_t pos) {
   const auto lead = static_cast<unsigned char>(text[pos]);
   if (lead < 0x80) return AsciiSymbol(text[pos]);
+  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[pos + at]); };
+  if (lead == 0xC2 && text.size() - pos >= 2 && byte(1) == 0xA0) return {' ', 2};  // U+00A0
   if (text.size() - pos >= 3) {
-    const char kind = WideSymbolKind(lead, static_cast<unsigned char>(text[pos + 1]),
-                                     static_cast<unsigned char>(text[pos + 2]));
+    const char kind = WideSymbolKind(lead, byte(1), byte(2));
     if (kind != '\0') return {kind, 3};
   }
   return {'\0', 1};  // any other character, and any byte that is not valid UTF-8

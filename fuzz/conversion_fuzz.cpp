@@ -39,14 +39,17 @@ void CheckWrittenText(double ohms) {
   Check(std::fabs(back - ohms) <= 5.0 + 1e-14 * std::fabs(ohms));
 }
 
-// Blanks are skipped wherever they stand, so a tab before any character changes nothing.
-void CheckTabChangesNothing(std::string_view text, double ohms) {
-  for (std::size_t at : {std::size_t{0}, text.size() / 3, text.size() / 2, text.size()}) {
-    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
-    std::string tabbed(text);
-    tabbed.insert(at, 1, '\t');
-    const double again = conversion::ReadOhms(tabbed);
-    Check(std::memcmp(&again, &ohms, sizeof ohms) == 0);
+// Blanks are skipped wherever they stand, so a tab, a no-break space or an invisible mark
+// before any character changes nothing.
+void CheckBlankChangesNothing(std::string_view text, double ohms) {
+  for (std::string_view blank : {"\t", "\u00a0", "\u200b", "\ufeff"}) {
+    for (std::size_t at : {std::size_t{0}, text.size() / 3, text.size() / 2, text.size()}) {
+      while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+      std::string blanked(text);
+      blanked.insert(at, blank);
+      const double again = conversion::ReadOhms(blanked);
+      Check(std::memcmp(&again, &ohms, sizeof ohms) == 0);
+    }
   }
 }
 
@@ -95,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const double ohms = conversion::ReadOhms(input);
   Check(!std::isnan(ohms));
   if (conversion::IsBlank(input)) Check(ohms == 0);
-  CheckTabChangesNothing(input, ohms);
+  CheckBlankChangesNothing(input, ohms);
   if (std::isfinite(ohms)) CheckWrittenText(ohms);
 
   // The first eight bytes as a double reach values no typed text gives.

@@ -21,7 +21,8 @@ TEST(IsBlankTest, OnlySpacesAtBothEndsCount) {
   for (const char* blank : {"", " ", "     ", "\u3000", " \u3000 \u3000"}) {
     EXPECT_TRUE(IsBlank(blank)) << Quoted(blank);
   }
-  for (const char* filled : {"\t", "\n", "\r", " \t ", "0", "abc", " a ", "\xff", "\u00a0"}) {
+  for (const char* filled :
+       {"\t", "\n", "\r", " \t ", "0", "abc", " a ", "\xff", "\u00a0", "\u200b", "\ufeff"}) {
     EXPECT_FALSE(IsBlank(filled)) << Quoted(filled);
   }
 }
@@ -76,6 +77,21 @@ INSTANTIATE_TEST_SUITE_P(BlanksInsideAreSkipped, ReadOhmsTest,
                                          ReadCase{"4.7e- 1", 470}, ReadCase{"1\u30002", 12000},
                                          ReadCase{"\u3000\u30003\u3000", 3000},
                                          ReadCase{"4.7e ", 4700}, ReadCase{"1 000 000", 1e9}));
+
+// Pasted from web pages and documents: no-break spaces as thousands separators, and marks that
+// show as nothing. Their neighbours in Unicode end the number as any other character does.
+INSTANTIATE_TEST_SUITE_P(
+    NoBreakSpacesAndInvisibleMarksAreSkipped, ReadOhmsTest,
+    testing::Values(
+        ReadCase{"\u200f4.7", 4700}, ReadCase{"\ufeff2", 2000}, ReadCase{"\u200b5\u200c", 5000},
+        ReadCase{"1\u00a0000", 1e6}, ReadCase{"1\u2007000", 1e6},
+        ReadCase{"1\u202f000\u202f000", 1e9}, ReadCase{"\u202a-3\u202c", -3000},
+        ReadCase{"\u202e\u200d\u200e1", 1000}, ReadCase{"\u20601\u2066.\u20695", 1500},
+        ReadCase{"4.7e\u00a01", 47000}, ReadCase{"\u00a0\u3000 \ufeff", 0},
+        ReadCase{"1\u00a12", 1000}, ReadCase{"1\u20082", 1000}, ReadCase{"1\u200a2", 1000},
+        ReadCase{"1\u20102", 1000}, ReadCase{"1\u20292", 1000}, ReadCase{"1\u20302", 1000},
+        ReadCase{"1\u20612", 1000}, ReadCase{"1\u20652", 1000}, ReadCase{"1\u206a2", 1000},
+        ReadCase{"1\ufefe2", 1000}, ReadCase{"5\xc2", 5000}, ReadCase{"5\xe2\x80", 5000}));
 
 INSTANTIATE_TEST_SUITE_P(FullWidthFormsReadLikeAscii, ReadOhmsTest,
                          testing::Values(ReadCase{"１２．５", 12500},
