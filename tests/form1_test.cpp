@@ -1,8 +1,11 @@
 #include "ui/form1.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,9 +15,11 @@
 #include <QToolButton>
 #include <QTranslator>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include "tests/when_modal_opens.h"
+#include "tests/window_test_environment.h"
 #include "ui/pictures.h"
 #include "ui/qt_translations.h"
 
@@ -48,6 +53,9 @@ class Form1Test : public QObject {
     return texts;
   }
   void Click(const QString& name) { QTest::mouseClick(Button(name), Qt::LeftButton); }
+
+ public:
+  static void initMain() { PinWindowTestEnvironment(); }
 
  private Q_SLOTS:
   void init() {
@@ -251,9 +259,7 @@ void Form1Test::BlankFieldShowsTheMessage() {
   Fill(star, 0);
   Fill(triangle, 3);
   QApplication::setActiveWindow(form_.get());
-  bool inspected = false;
-  WhenModalOpens([&](QWidget* modal) {
-    inspected = true;
+  WhenModalOpens watch([&](QWidget* modal) {
     auto* box = qobject_cast<QMessageBox*>(modal);
     QVERIFY(box != nullptr);
     QCOMPARE(box->windowTitle(), QString("Mervane"));
@@ -261,11 +267,12 @@ void Form1Test::BlankFieldShowsTheMessage() {
     QCOMPARE(box->icon(), QMessageBox::NoIcon);
     QCOMPARE(box->buttons().size(), 1);
     QCOMPARE(box->standardButton(box->buttons().front()), QMessageBox::Ok);
+    QVERIFY(box->buttons().front()->icon().isNull());  // its label alone, on every platform
     QVERIFY(box->isModal());
     QCOMPARE(box->parentWidget(), form_.get());
   });
   Click(button);
-  QVERIFY(inspected);
+  QVERIFY(watch.Opened());
   QCOMPARE(Texts(0), star);
   QCOMPARE(Texts(3), triangle);
   QCOMPARE(form_->focusWidget(), Control(button));  // focus once the window is active again
@@ -275,12 +282,11 @@ void Form1Test::EnterConvertsNothing() {
   Fill({"1", "2", "3"}, 0);
   QApplication::setActiveWindow(form_.get());
   Field("Text3")->setFocus();
-  bool opened = false;
-  WhenModalOpens([&](QWidget*) { opened = true; });
+  WhenModalOpens watch([](QWidget*) {});
   QTest::keyClick(Field("Text3"), Qt::Key_Return);
   QTest::keyClick(Field("Text3"), Qt::Key_Enter);
   QTest::qWait(50);
-  QVERIFY(!opened);
+  QVERIFY(!watch.Opened());
   QCOMPARE(Texts(3), (QStringList{"", "", ""}));
   for (const char* name : {"Command1", "Command2", "Command3", "Command4"}) {
     if (auto* push = qobject_cast<QPushButton*>(Control(name))) {
@@ -315,11 +321,17 @@ void Form1Test::ColoursOfTheWindow() {
   QCOMPARE(colour(8 + 56 + 10, 8 + 24 + 12),
            QApplication::palette().color(QPalette::Base).rgb());  // inside Text1
   QCOMPARE(colour(8 + 88, 8 + 140), QApplication::palette().color(QPalette::WindowText).rgb());
-  bool caption_blue = false;  // somewhere in the caption 星形
+  // The caption 星形 is antialiased: its strongest pixel lies between the pink and pure blue,
+  // with the blue channel full and red and green in the pink's two-to-one proportion.
+  QColor strongest = QColor(255, 128, 255);
   for (int x = 8; x < 8 + 40; ++x) {
-    for (int y = 8; y < 8 + 16; ++y) caption_blue |= colour(x, y) == QColor(0, 0, 255).rgb();
+    for (int y = 8; y < 8 + 16; ++y) {
+      if (image.pixelColor(x, y).red() < strongest.red()) strongest = image.pixelColor(x, y);
+    }
   }
-  QVERIFY(caption_blue);
+  QVERIFY2(strongest.red() < 128, qPrintable(strongest.name()));  // more caption than pink
+  QVERIFY2(strongest.blue() >= 250, qPrintable(strongest.name()));
+  QVERIFY2(std::abs(strongest.red() - 2 * strongest.green()) <= 8, qPrintable(strongest.name()));
   bool glyph_purple = false;
   for (int x = 16; x < 46; ++x) {
     for (int y = 32; y < 62; ++y) glyph_purple |= colour(x, y) == QColor(126, 4, 104).rgb();
@@ -330,6 +342,9 @@ void Form1Test::ColoursOfTheWindow() {
 void Form1Test::FieldsUseASongFont() {
   const QStringList song_faces{"宋体",           "SimSun",          "NSimSun", "Noto Serif CJK SC",
                                "AR PL UMing CN", "Noto Sans CJK SC"};
+  if (std::none_of(song_faces.begin(), song_faces.end(), QFontDatabase::hasFamily)) {
+    QSKIP("none of the Song faces or their stand-ins is installed");
+  }
   for (const QString& name : kFields) {
     const QFont font = Field(name)->font();
     QCOMPARE(font.pointSizeF(), 14.25);
@@ -385,6 +400,9 @@ void Form1Test::OkSpeaksTheUsersLanguage() {
     return box.button(QMessageBox::Ok)->text();
   };
   QCOMPARE(ok_label(), QString("OK"));
+  if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_zh_CN.qm")) {
+    QSKIP("Qt's Chinese translation is not installed");
+  }
   QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
   QVERIFY(InstallQtTranslations(*qApp));
   QCOMPARE(ok_label(), QString("确定"));
@@ -395,13 +413,17 @@ void Form1Test::OkSpeaksTheUsersLanguage() {
 }
 
 void Form1Test::PicturesComeAtTwiceTheSizeForDenseScreens() {
-  for (const qreal ratio : {1.0, 2.0}) {
+  // Any screen denser than 1x gets the 2x pictures, scaled down rather than blown up.
+  for (const qreal ratio : {1.0, 1.25, 1.5, 2.0}) {
+    const qreal scale = ratio > 1 ? 2 : 1;
     const QPixmap glyph = Picture("r31", ratio);
-    QCOMPARE(glyph.size(), QSize(30, 30) * ratio);
-    QCOMPARE(glyph.devicePixelRatio(), ratio);
+    QCOMPARE(glyph.size(), QSize(30, 30) * scale);
+    QCOMPARE(glyph.devicePixelRatio(), scale);
     const QPixmap principle = Picture("principle", ratio);
-    QCOMPARE(principle.size(), QSize(451, 499) * ratio);
-    QCOMPARE(principle.devicePixelRatio(), ratio);
+    QCOMPARE(principle.size(), QSize(451, 499) * scale);
+    QCOMPARE(principle.devicePixelRatio(), scale);
+  }
+  for (const qreal ratio : {1.0, 2.0}) {
     QCOMPARE(ArrowPicture("arrow-right").pixmap(kArrowSize, ratio).size(), kArrowSize * ratio);
     QCOMPARE(WindowIcon("form1-icon", {16, 32}).pixmap(QSize(32, 32), ratio).size(),
              QSize(32, 32) * ratio);

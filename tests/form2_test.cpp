@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "tests/when_modal_opens.h"
+#include "tests/window_test_environment.h"
 #include "ui/form1.h"
 
 namespace {
@@ -32,15 +33,14 @@ class Form2Test : public QObject {
   }
   // Clicks 计算原理 and runs `inspect` while the window is open.
   void OpenForm2(std::function<void(QDialog*)> inspect) {
-    bool inspected = false;
-    WhenModalOpens([&](QWidget* form2) {
-      inspected = true;
-      inspect(qobject_cast<QDialog*>(form2));
-    });
+    WhenModalOpens watch([&](QWidget* form2) { inspect(qobject_cast<QDialog*>(form2)); });
     QTest::mouseClick(Command("Command3"), Qt::LeftButton);
-    QVERIFY(inspected);  // the click returned only after the window closed
+    QVERIFY(watch.Opened());  // the click returned only after the window closed
     QVERIFY(form1_->findChildren<Form2*>().isEmpty());
   }
+
+ public:
+  static void initMain() { PinWindowTestEnvironment(); }
 
  private Q_SLOTS:
   void init() {
