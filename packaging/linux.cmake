@@ -1,0 +1,36 @@
+# The standard install tree of a Linux desktop program, and its Debian package.
+
+include(GNUInstallDirs)
+
+configure_file(${TARVOLEN_APP_ID}.desktop.in ${TARVOLEN_APP_ID}.desktop @ONLY)
+configure_file(${TARVOLEN_APP_ID}.metainfo.xml.in ${TARVOLEN_APP_ID}.metainfo.xml @ONLY)
+
+install(TARGETS Tarvolen RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${TARVOLEN_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${TARVOLEN_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+foreach(size 16 32 64)
+  install(FILES icons/${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME ${TARVOLEN_APP_ID}.png)
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tarvolen
+        RENAME copyright)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tarvolen)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${TARVOLEN_SUMMARY}")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Dovrek <dovrek@tarvolen.invalid>")
+set(CPACK_DEBIAN_PACKAGE_SECTION math)
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tarvolen converts three resistances between the star (Y) connection
+and the equivalent triangle (delta) connection, both ways, in a small
+window with a Simplified Chinese interface.")
+# The libraries come from the binary; Qt's translations and a Chinese font it only reads.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-noto-cjk")
+include(CPack)

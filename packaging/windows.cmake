@@ -1,0 +1,76 @@
+# The folder a Windows user unpacks or installs: Tarvolen.exe with the Qt and MinGW-w64 runtime
+# libraries beside it, Qt's windows platform plugin and Chinese translation, and the licences
+# of everything shipped. Packed as Tarvolen-1.1-win64.zip and Tarvolen-1.1-win64-setup.exe.
+
+get_filename_component(qt_prefix "${Qt6_DIR}/../../.." ABSOLUTE)
+# The Chinese texts Qt supplies itself, such as the OK button's 确定.
+set(qt_zh_cn ${qt_prefix}/translations/qtbase_zh_CN.qm)
+
+# The compiler's own runtime libraries, from wherever this MinGW-w64 keeps them, stripped of
+# their debugging information (libstdc++ shrinks from 23 MB to 2).
+set(mingw_runtime)
+foreach(library libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${library}
+                  OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}")
+    message(FATAL_ERROR "${CMAKE_CXX_COMPILER} knows no ${library}")
+  endif()
+  set(stripped ${CMAKE_CURRENT_BINARY_DIR}/runtime/${library})
+  file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/runtime)
+  execute_process(COMMAND ${CMAKE_STRIP} --strip-debug -o ${stripped} ${path}
+                  COMMAND_ERROR_IS_FATAL ANY)
+  list(APPEND mingw_runtime ${stripped})
+endforeach()
+
+# Licence texts come from the Debian packages that carry them; the Qt build leaves the source
+# package's copyright file and a note of how it was built in its own folder.
+set(licenses
+  "${PROJECT_SOURCE_DIR}/LICENSE=Tarvolen.txt"
+  "${qt_prefix}/licenses/qt6-base-copyright.txt=Qt-copyright.txt"
+  "${qt_prefix}/BUILT-FROM.txt=Qt-built-from.txt"
+  "/usr/share/common-licenses/LGPL-3=LGPL-3.txt"
+  "/usr/share/common-licenses/GPL-3=GPL-3.txt"
+  "/usr/share/doc/mingw-w64-x86-64-dev/copyright=MinGW-w64-runtime.txt"
+  "/usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright=GCC-runtime.txt")
+foreach(license ${licenses} "${qt_zh_cn}=")
+  string(REGEX REPLACE "=.*" "" file "${license}")
+  if(NOT EXISTS "${file}")
+    message(FATAL_ERROR "Missing for the Windows packages: ${license}")
+  endif()
+endforeach()
+
+install(TARGETS Tarvolen RUNTIME DESTINATION .)
+install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
+              ${mingw_runtime}
+        DESTINATION .)
+install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platforms)
+install(FILES ${qt_zh_cn} DESTINATION translations)
+foreach(license ${licenses})
+  string(REPLACE "=" ";" from_to "${license}")
+  list(GET from_to 0 from)
+  list(GET from_to 1 to)
+  install(FILES ${from} DESTINATION licenses RENAME ${to})
+endforeach()
+
+set(CPACK_GENERATOR ZIP NSIS)
+set(CPACK_PACKAGE_NAME Tarvolen)
+set(CPACK_PACKAGE_VENDOR Dovrek)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${TARVOLEN_SUMMARY}")
+set(CPACK_PACKAGE_FILE_NAME Tarvolen-${PROJECT_VERSION}-win64)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Tarvolen)
+set(CPACK_PACKAGE_EXECUTABLES Tarvolen Tarvolen)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+# A 64-bit installer for a 64-bit program, into the 64-bit Program Files, in the user's
+# language (Simplified Chinese on a Chinese Windows).
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_PACKAGE_NAME Tarvolen)
+set(CPACK_NSIS_DISPLAY_NAME "Tarvolen ${PROJECT_VERSION}")
+set(CPACK_NSIS_MUI_ICON ${TARVOLEN_ICO})
+set(CPACK_NSIS_MUI_UNIICON ${TARVOLEN_ICO})
+set(CPACK_NSIS_INSTALLED_ICON_NAME Tarvolen.exe)
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/windows-cpack.cmake)
+include(CPack)

@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# Packs the Windows build as Tarvolen-1.1-win64.zip and its installer, and uses both as a
+# Windows user would, under Wine on an X server with a window manager, in Chinese:
+# - the zip's program: its title and client size, a conversion typed and clicked, the
+#   blank-field message with Qt's 确定, the formula window opened and closed, and 退出 ending it
+#   with exit code 0;
+# - the installer, silent, into a fresh Wine prefix: the program, its Start-menu entry and its
+#   uninstaller are there, the installed program starts, and the silent uninstall removes it.
+#
+#   wine_package_test.sh BUILD_DIR
+set -euo pipefail
+build=$(realpath "$1")
+
+if [ -z "${TARVOLEN_WINE_DISPLAY:-}" ]; then
+  exec env TARVOLEN_WINE_DISPLAY=1 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
+fi
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for prefix in "$work"/prefix-*; do
+    [ -d "$prefix" ] && { WINEPREFIX=$prefix wineserver -k 2>/dev/null || true; }
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  [ -n "${DISPLAY:-}" ] && import -window root "$work/screen.png" 2>/dev/null &&
+    cp "$work/screen.png" "$build/wine_package_test-failure.png" &&
+    echo "the screen at the failure: $build/wine_package_test-failure.png"
+  exit 1
+}
+
+# Chinese, as on a Chinese Windows: the locale built privately, so the machine's stays as is.
+mkdir -p "$work/locale"
+localedef -i zh_CN -f UTF-8 "$work/locale/zh_CN.UTF-8" 2>/dev/null || [ -d "$work/locale/zh_CN.UTF-8" ] ||
+  fail "could not build the zh_CN.UTF-8 locale"
+export LOCPATH=$work/locale
+export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+openbox >/dev/null 2>&1 &
+pids+=($!)
+
+# A new Wine prefix, as a new Windows user has.
+new_prefix() {
+  export WINEPREFIX=$work/prefix-$1
+  /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
+  wineserver --wait
+}
+
+# The X window whose title matches, waited for until it is mapped.
+window_named() {
+  local id=""
+  for _ in $(seq 300); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$id" ] && break
+    sleep 0.1
+  done
+  echo "$id"
+}
+
+gone() {
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# What the focused control copies to the clipboard with Ctrl+C.
+copied() {
+  printf '' | xclip -selection clipboard
+  xdotool key --clearmodifiers ctrl+c
+  sleep 0.3
+  xclip -o -selection clipboard 2>/dev/null | tr -d '\r'
+}
+
+# The text of a field of the main window at the given point, selected and copied.
+field_text() {
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+  sleep 0.2
+  xdotool key --clearmodifiers ctrl+a
+  copied
+}
+
+echo "== pack"
+(cd "$build" && cpack -B "$work/packages" >/dev/null) || fail "cpack"
+zip=$work/packages/Tarvolen-1.1-win64.zip
+setup=$work/packages/Tarvolen-1.1-win64-setup.exe
+[ -f "$zip" ] && [ -f "$setup" ] || fail "the packages: $(ls "$work/packages")"
+unzip -q "$zip" -d "$work/unpacked"
+program=$work/unpacked/Tarvolen-1.1-win64/Tarvolen.exe
+
+echo "== the zip's program"
+new_prefix zip
+/usr/lib/wine/wine64 "$program" >/dev/null 2>&1 &
+pid=$!
+pids+=("$pid")
+form1=$(window_named '^Tarvolen V1\.1')
+[ -n "$form1" ] || fail "no main window"
+sleep 1  # the first paint
+title=$(xprop -id "$form1" _NET_WM_NAME)
+[[ $title == *'"Tarvolen V1.1  -  [编程: Dovrek]"' ]] || fail "title: $title"
+geometry=$(xwininfo -id "$form1")
+grep -q 'Width: 491$' <<<"$geometry" && grep -q 'Height: 186$' <<<"$geometry" ||
+  fail "client area: $(grep -E 'Width|Height' <<<"$geometry" | tr -s ' \n' ' ')"
+
+xdotool mousemove --window "$form1" 240 108 click 1  # 星形到三角形 with the star fields blank
+box=$(window_named '^Mervane$')
+[ -n "$box" ] || fail "no message box for blank star fields"
+message=$(copied)
+grep -qx '请填写星形的每个电阻值！' <<<"$message" || fail "message: $message"
+grep -q '^确定 *$' <<<"$message" || fail "the OK button does not say 确定: $message"
+xdotool key --clearmodifiers Return
+gone '^Mervane$' || fail "the message box stayed open"
+
+xdotool mousemove --window "$form1" 100 46 click 1  # Text1
+for key in 1 Tab 2 Tab 3; do xdotool key --clearmodifiers "$key"; done
+xdotool mousemove --window "$form1" 240 108 click 1  # 星形到三角形
+sleep 0.5
+written="$(field_text "$form1" 400 44) $(field_text "$form1" 400 84) $(field_text "$form1" 400 124)"
+[ "$written" = "3.67 11.00 5.50" ] || fail "star 1, 2, 3 gave $written"
+
+xdotool mousemove --window "$form1" 240 60 click 1  # 计算原理
+form2=$(window_named '^Tarvolen 计算原理')
+[ -n "$form2" ] || fail "计算原理 opened no window"
+sleep 0.5
+import -window root "$build/wine-screen.png" 2>/dev/null || true
+xdotool mousemove --window "$form2" 396 28 click 1  # 关闭
+gone '^Tarvolen 计算原理' || fail "关闭 left the formula window open"
+
+xdotool mousemove --window "$form1" 240 20 click 1  # 退出
+status=0
+timeout 10 tail --pid="$pid" -f /dev/null || fail "still running after 退出"
+wait "$pid" || status=$?
+[ "$status" -eq 0 ] || fail "exit code $status after 退出"
+
+echo "== the installer"
+new_prefix setup
+/usr/lib/wine/wine64 "$setup" /S >/dev/null 2>&1 || fail "the silent install failed"
+wineserver --wait
+installed=$WINEPREFIX/drive_c/Program\ Files/Tarvolen
+for file in Tarvolen.exe Uninstall.exe Qt6Widgets.dll platforms/qwindows.dll \
+  translations/qtbase_zh_CN.qm licenses/LGPL-3.txt; do
+  [ -f "$installed/$file" ] || fail "not installed: $file"
+done
+menu=$(find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'Tarvolen.lnk' | head -n 1)
+[ -n "$menu" ] || fail "no Start-menu entry"
+
+/usr/lib/wine/wine64 "$installed/Tarvolen.exe" >/dev/null 2>&1 &
+pid=$!
+pids+=("$pid")
+form1=$(window_named '^Tarvolen V1\.1')
+[ -n "$form1" ] || fail "the installed program shows no window"
+sleep 0.5
+xdotool mousemove --window "$form1" 240 20 click 1  # 退出
+timeout 10 tail --pid="$pid" -f /dev/null || fail "the installed program still runs after 退出"
+
+# The uninstaller copies itself away and runs from there: wait for it to finish.
+/usr/lib/wine/wine64 "$installed/Uninstall.exe" /S >/dev/null 2>&1
+wineserver --wait
+for _ in $(seq 100); do [ -e "$installed/Tarvolen.exe" ] || break; sleep 0.1; done
+[ ! -e "$installed/Tarvolen.exe" ] || fail "the uninstall left Tarvolen.exe"
+[ -z "$(find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'Tarvolen.lnk')" ] ||
+  fail "the uninstall left the Start-menu entry"
+
+echo "Windows: the zip's program converts, speaks Chinese, opens and closes 计算原理, ends on 退出;" \
+  "the installer installs, starts and uninstalls silently"
