@@ -1,5 +1,6 @@
 #include "ui/form1.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
@@ -9,23 +10,83 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTranslator>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
 
+#include "tests/offscreen_screens.h"
 #include "tests/when_modal_opens.h"
 #include "tests/window_test_environment.h"
+#include "ui/application.h"
 #include "ui/pictures.h"
 #include "ui/qt_translations.h"
 
 namespace {
 
 const QStringList kFields{"Text1", "Text2", "Text3", "Text4", "Text5", "Text6"};
+
+// The middles of the lines drawn under the fields, in window pixels: the upside-down Y in
+// Frame1 (Line4 to Line6), the triangle in Frame2 (Line1 to Line3).
+const QList<QPoint> kLineMiddles{{96, 152},  {88, 164},  {104, 164},
+                                 {408, 160}, {392, 160}, {400, 168}};
+
+// Whether a line passes through a point: black there or in a pixel next to it.
+bool InkNear(const QImage& image, QPoint point) {
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      if (image.pixelColor(point + QPoint(dx, dy)) == QColor(Qt::black)) return true;
+    }
+  }
+  return false;
+}
+
+// The columns inside a field's frame that hold ink darker than mid-grey, as [first, last].
+QPair<int, int> InkColumns(const QImage& image) {
+  constexpr int kFrame = 3;
+  int first = image.width(), last = -1;
+  for (int y = kFrame; y < image.height() - kFrame; ++y) {
+    for (int x = kFrame; x < image.width() - kFrame; ++x) {
+      if (qGray(image.pixel(x, y)) < 128) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+    }
+  }
+  return {first, last};
+}
+
+// The darkest pixel of an area of a grab.
+int DarkestGrey(const QImage& image, const QRect& area) {
+  int darkest = 255;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x)
+      darkest = std::min(darkest, qGray(image.pixel(x, y)));
+  }
+  return darkest;
+}
+
+// A dark colour scheme as qt6ct's "darker" or Adwaita-dark gives: light text on dark ground.
+QPalette DarkPalette() {
+  QPalette dark;
+  for (const auto& [role, colour] : std::initializer_list<std::pair<QPalette::ColorRole, QColor>>{
+           {QPalette::Window, QColor(45, 45, 45)},
+           {QPalette::WindowText, QColor(230, 230, 230)},
+           {QPalette::Base, QColor(30, 30, 30)},
+           {QPalette::Text, QColor(230, 230, 230)},
+           {QPalette::Button, QColor(60, 60, 60)},
+           {QPalette::ButtonText, QColor(230, 230, 230)}}) {
+    dark.setColor(role, colour);
+  }
+  return dark;
+}
 
 }  // namespace
 
@@ -78,11 +139,20 @@ class Form1Test : public QObject {
   void EnterConvertsNothing();
   void LongTextsAreKept();
   void ColoursOfTheWindow();
+  void LinesAreDrawnOnTheFrames();
+  void DarkSchemeLeavesTheFramesReadable();
+  void CaptionsFitAtEveryDesktopFontSize_data();
+  void CaptionsFitAtEveryDesktopFontSize();
+  void WideResultsShowTheirLeadingDigits();
+  void TextsWiderThanTheirFieldShowInTheToolTip();
+  void ScreenReadersHearTheControlsAndNoDecoration();
+  void MovingToADenseScreenPicksThe2xGlyphs();
   void FieldsUseASongFont();
   void ArrowButtonsShowArrowAndCaption();
   void AccessibleNames();
   void PicturesComeAtTwiceTheSizeForDenseScreens();
   void OkSpeaksTheUsersLanguage();
+  void ApplicationSetUpAsTheProgramEntryDoes();
   void Command3IsOnlyAConnectionPoint();
   void Command4EndsTheProgram();
   void CloseBoxEndsTheProgram();
@@ -113,9 +183,6 @@ void Form1Test::ControlTable_data() {
   row("Text1", "QLineEdit", "Frame1", {56, 24, 81, 25}, "");
   row("Text2", "QLineEdit", "Frame1", {56, 64, 81, 25}, "");
   row("Text3", "QLineEdit", "Frame1", {56, 104, 81, 25}, "");
-  row("Line4", "QLabel", "Frame1", {88, 136, 1, 17}, "");
-  row("Line5", "QLabel", "Frame1", {72, 152, 17, 9}, "");
-  row("Line6", "QLabel", "Frame1", {88, 152, 17, 9}, "");
   row("Image4", "QLabel", "Frame2", {8, 24, 30, 30}, "");
   row("Image5", "QLabel", "Frame2", {8, 64, 30, 30}, "");
   row("Image6", "QLabel", "Frame2", {8, 104, 30, 30}, "");
@@ -125,9 +192,6 @@ void Form1Test::ControlTable_data() {
   row("Text4", "QLineEdit", "Frame2", {56, 24, 89, 25}, "");
   row("Text5", "QLineEdit", "Frame2", {56, 64, 89, 25}, "");
   row("Text6", "QLineEdit", "Frame2", {56, 104, 89, 25}, "");
-  row("Line1", "QLabel", "Frame2", {104, 144, 17, 17}, "");
-  row("Line2", "QLabel", "Frame2", {88, 144, 17, 17}, "");
-  row("Line3", "QLabel", "Frame2", {88, 160, 33, 1}, "");
 }
 
 void Form1Test::ControlTable() {
@@ -145,7 +209,7 @@ void Form1Test::ControlTable() {
   if (auto* label = qobject_cast<QLabel*>(control)) {
     QCOMPARE(label->text(), text);
     QCOMPARE(label->focusPolicy(), Qt::NoFocus);
-    if (text.isEmpty()) QVERIFY(!label->pixmap().isNull());  // glyphs and lines are pictures
+    if (text.isEmpty()) QVERIFY(!label->pixmap().isNull());  // the glyphs are pictures
   }
   if (auto* field = qobject_cast<QLineEdit*>(control)) {
     QVERIFY(field->text().isEmpty());
@@ -320,7 +384,6 @@ void Form1Test::ColoursOfTheWindow() {
   QCOMPARE(colour(296 + 180, 8 + 160), QColor(255, 128, 255).rgb());  // Frame2's corner
   QCOMPARE(colour(8 + 56 + 10, 8 + 24 + 12),
            QApplication::palette().color(QPalette::Base).rgb());  // inside Text1
-  QCOMPARE(colour(8 + 88, 8 + 140), QApplication::palette().color(QPalette::WindowText).rgb());
   // The caption 星形 is antialiased: its strongest pixel lies between the pink and pure blue,
   // with the blue channel full and red and green in the pink's two-to-one proportion.
   QColor strongest = QColor(255, 128, 255);
@@ -337,6 +400,134 @@ void Form1Test::ColoursOfTheWindow() {
     for (int y = 32; y < 62; ++y) glyph_purple |= colour(x, y) == QColor(126, 4, 104).rgb();
   }
   QVERIFY(glyph_purple);
+}
+
+void Form1Test::LinesAreDrawnOnTheFrames() {
+  const QImage image = form_->grab().toImage();
+  for (const QPoint middle : kLineMiddles) {
+    QVERIFY2(InkNear(image, middle), qPrintable(QString("%1, %2").arg(middle.x()).arg(middle.y())));
+  }
+  QCOMPARE(image.pixelColor(8 + 88, 8 + 140), QColor(Qt::black));       // the stem between them
+  QCOMPARE(image.pixelColor(8 + 100, 8 + 140), QColor(255, 128, 255));  // beside it
+}
+
+// The frames stay pink on a dark scheme, so what is drawn on them stays black; the fields follow
+// the scheme.
+void Form1Test::DarkSchemeLeavesTheFramesReadable() {
+  const QPalette standard = QApplication::palette();
+  QApplication::setPalette(DarkPalette());
+  Form1 dark;
+  dark.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dark));
+  dark.findChild<QLineEdit*>("Text1")->setText("4.7");
+  const QImage image = dark.grab().toImage();
+  QApplication::setPalette(standard);
+
+  for (const QPoint middle : kLineMiddles) QVERIFY(InkNear(image, middle));
+  for (const char* name : {"Label1", "Label4", "Label10", "Label7"}) {
+    auto* label = dark.findChild<QLabel*>(name);
+    const QRect area(label->mapTo(&dark, QPoint(0, 0)), label->size());
+    QVERIFY2(DarkestGrey(image, area) < 60, name);  // black ink on the pink, about 10:1
+  }
+  auto* field = dark.findChild<QLineEdit*>("Text1");
+  const QPoint inside = field->mapTo(&dark, QPoint(4, 4));
+  QCOMPARE(image.pixelColor(inside), QColor(30, 30, 30));  // the scheme's own field ground
+  QCOMPARE(field->palette().color(QPalette::Text), QColor(230, 230, 230));
+}
+
+void Form1Test::CaptionsFitAtEveryDesktopFontSize_data() {
+  QTest::addColumn<int>("points");
+  for (const int points : {9, 12, 16}) QTest::addRow("%d pt", points) << points;
+}
+
+void Form1Test::CaptionsFitAtEveryDesktopFontSize() {
+  QFETCH(int, points);
+  const QFont desktop = QApplication::font();
+  QFont larger = desktop;
+  larger.setPointSize(points);
+  QApplication::setFont(larger);
+  // Back to the desktop's font however the test ends: the larger one would outlive it.
+  const auto restore = qScopeGuard([&desktop] { QApplication::setFont(desktop); });
+  Form1 form;
+  for (auto* frame : form.findChildren<QGroupBox*>()) {
+    const QFontMetrics metrics = frame->fontMetrics();
+    QVERIFY2(3 + metrics.horizontalAdvance(frame->title()) <= frame->width(),
+             qPrintable(frame->title()));
+    QVERIFY2(2 + metrics.height() <= 24, qPrintable(frame->title()));  // above the first glyph
+  }
+  for (auto* button : form.findChildren<QAbstractButton*>()) {
+    const QFontMetrics metrics = button->fontMetrics();
+    QVERIFY2(metrics.horizontalAdvance(button->text()) <= button->width() - 6,
+             qPrintable(button->text()));
+    const int below_arrow = qobject_cast<QToolButton*>(button) ? kArrowSize.height() : 0;
+    QVERIFY2(below_arrow + metrics.height() <= button->height() - 4, qPrintable(button->text()));
+  }
+  for (auto* label : form.findChildren<QLabel*>()) {
+    if (label->text() != "=") continue;
+    const QRect sign = label->fontMetrics().tightBoundingRect("=");
+    QVERIFY2(sign.width() <= label->width(), qPrintable(label->objectName()));
+  }
+}
+
+void Form1Test::WideResultsShowTheirLeadingDigits() {
+  Fill({"1e9", "2e9", "3e9"}, 0);
+  Click("Command1");
+  QLineEdit* wide = Field("Text4");
+  QCOMPARE(wide->text(), QString("3666666666.67"));
+  QCOMPARE(wide->cursorPosition(), 0);
+  QVERIFY(!wide->hasSelectedText());
+  // The leading "3" stands at the field's left edge, not scrolled out of it.
+  QVERIFY(InkColumns(wide->grab().toImage()).first <= 6);
+  QVERIFY(InkColumns(wide->grab().toImage()).second >= wide->width() - 8);  // and fills it
+
+  Fill({"1", "2", "3"}, 0);
+  Click("Command1");
+  QLineEdit* narrow = Field("Text4");
+  QCOMPARE(narrow->text(), QString("3.67"));
+  const auto [first, last] = InkColumns(narrow->grab().toImage());
+  QVERIFY2(first > narrow->width() / 2 && last >= narrow->width() - 10, "right-aligned as before");
+}
+
+void Form1Test::TextsWiderThanTheirFieldShowInTheToolTip() {
+  Fill({"1e9", "2e9", "3e9"}, 0);
+  Click("Command1");
+  QCOMPARE(Field("Text4")->toolTip(), QString("3666666666.67"));
+  QCOMPARE(Field("Text5")->toolTip(), QString("11000000000.00"));
+  QCOMPARE(Field("Text1")->toolTip(), QString());  // 1e9 fits
+  Field("Text1")->setText("1234567890.123456");    // typed
+  QCOMPARE(Field("Text1")->toolTip(), QString("1234567890.123456"));
+  Field("Text1")->setText("12");
+  QCOMPARE(Field("Text1")->toolTip(), QString());
+  Field("Text2")->setText(QString(5000, '7'));
+  QCOMPARE(Field("Text2")->toolTip(), QString(1000, '7') + "…");
+}
+
+void Form1Test::ScreenReadersHearTheControlsAndNoDecoration() {
+  QStringList heard;
+  std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+    for (int i = 0; i < node->childCount(); ++i) {
+      QAccessibleInterface* child = node->child(i);
+      if (child->role() == QAccessible::Graphic) heard << child->text(QAccessible::Name);
+      walk(child);
+    }
+  };
+  walk(QAccessible::queryAccessibleInterface(form_.get()));
+  // The six glyphs by their own names, and no picture without one: the lines are no controls.
+  QCOMPARE(heard, (QStringList{"R1", "R2", "R3", "R12", "R23", "R31"}));
+}
+
+void Form1Test::MovingToADenseScreenPicksThe2xGlyphs() {
+  QScreen* dense = AddOffscreenScreen("dense", 2.0);
+  if (dense == nullptr) QSKIP("the platform has no second screen to move to");
+  const auto glyph_ratio = [this] {
+    return qobject_cast<QLabel*>(Control("Image6"))->pixmap().devicePixelRatio();
+  };
+  QCOMPARE(glyph_ratio(), 1.0);
+  form_->windowHandle()->setScreen(dense);
+  QTRY_COMPARE(form_->devicePixelRatioF(), 2.0);
+  QCOMPARE(glyph_ratio(), 2.0);
+  form_->windowHandle()->setScreen(QGuiApplication::primaryScreen());
+  QTRY_COMPARE(glyph_ratio(), 1.0);
 }
 
 void Form1Test::FieldsUseASongFont() {
@@ -410,6 +601,22 @@ void Form1Test::OkSpeaksTheUsersLanguage() {
   QLocale::setDefault(QLocale::c());
   QVERIFY(!InstallQtTranslations(*qApp));  // English needs none
   QCOMPARE(ok_label(), QString("OK"));
+}
+
+// As main() does: Qt's texts in the user's language, and the desktop file name.
+void Form1Test::ApplicationSetUpAsTheProgramEntryDoes() {
+  if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_zh_CN.qm")) {
+    QSKIP("Qt's Chinese translation is not installed");
+  }
+  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+  SetUpApplication(*qApp);
+  QLocale::setDefault(QLocale::c());
+  QMessageBox box(QMessageBox::NoIcon, "Mervane", "", QMessageBox::Ok);
+  const QString ok = box.button(QMessageBox::Ok)->text();
+  for (auto* translator : qApp->findChildren<QTranslator*>()) delete translator;
+  QCOMPARE(ok, QString("确定"));
+  QCOMPARE(QGuiApplication::desktopFileName(), QString("org.tarvolen.Tarvolen"));
+  QCOMPARE(QApplication::style()->name(), QString("fusion"));
 }
 
 void Form1Test::PicturesComeAtTwiceTheSizeForDenseScreens() {

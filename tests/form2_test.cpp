@@ -1,12 +1,16 @@
 #include "ui/form2.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <functional>
 #include <memory>
 
+#include "tests/offscreen_screens.h"
 #include "tests/when_modal_opens.h"
 #include "tests/window_test_environment.h"
 #include "ui/form1.h"
@@ -58,6 +62,8 @@ class Form2Test : public QObject {
   void EnterAndEscapeLeaveItOpen();
   void MainWindowTakesNoInputMeanwhile();
   void PixelsOfThePicture();
+  void ScreenReadersHearThePictureAsText();
+  void ThePictureFollowsTheScreensScale();
 };
 
 void Form2Test::OpensModalAndReturnsWhenClosed() {
@@ -82,7 +88,11 @@ void Form2Test::WindowAndButton() {
     QPushButton* close = CloseButton(form2);
     QCOMPARE(close->text(), QString("关闭"));
     QCOMPARE(close->geometry(), QRect(360, 16, 73, 25));
-    QCOMPARE(form2->findChildren<QWidget*>().size(), 1);
+    // The picture behind it is no control: the button is the only one that takes the focus.
+    QCOMPARE(form2->findChildren<QAbstractButton*>().size(), 1);
+    for (QWidget* child : form2->findChildren<QWidget*>()) {
+      QCOMPARE(child->focusPolicy() != Qt::NoFocus, child == close);
+    }
     QCOMPARE(form2->focusWidget(), close);
     QVERIFY(!close->isDefault() && !close->autoDefault());
     QTest::mouseClick(close, Qt::LeftButton);
@@ -165,6 +175,42 @@ void Form2Test::PixelsOfThePicture() {
     const QColor window = form2->palette().color(QPalette::Window);
     QCOMPARE(count({0, 499, 450, 1}, [&](QColor c) { return c == window; }), 450);
     QVERIFY(window != QColor(Qt::white));
+  });
+}
+
+void Form2Test::ScreenReadersHearThePictureAsText() {
+  OpenForm2([](QDialog* form2) {
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form2);
+    QStringList names;
+    QString description;
+    for (int i = 0; i < window->childCount(); ++i) {
+      QAccessibleInterface* child = window->child(i);
+      names << child->text(QAccessible::Name);
+      if (child->role() == QAccessible::Graphic)
+        description = child->text(QAccessible::Description);
+    }
+    QCOMPARE(names, (QStringList{"计算原理", "关闭"}));
+    for (const char* line :
+         {"1. 星形电阻转换为三角形电阻:", "R12 = (R1×R2 + R2×R3 + R3×R1) / R3",
+          "R31 = (R1×R2 + R2×R3 + R3×R1) / R2",
+          "三角形电阻(负载)转换为星形电阻(负载):", "R2 = R23×R12 / (R12 + R23 + R31)",
+          "请输入星形负载R3,R2,R1.求出相应的三角形负载:R12,R23,R31;",
+          "请输入三角形负载R12,R23,R31;求出相应的星形负载:R3,R2,R1"}) {
+      QVERIFY2(description.split('\n').contains(QString(line)), line);
+    }
+    QCOMPARE(description.count('\n'), 9);  // ten lines, as the picture has
+  });
+}
+
+void Form2Test::ThePictureFollowsTheScreensScale() {
+  QScreen* dense = AddOffscreenScreen("dense", 2.0);
+  if (dense == nullptr) QSKIP("the platform has no second screen to move to");
+  OpenForm2([dense](QDialog* form2) {
+    auto* picture = form2->findChild<QLabel*>("Image1");
+    QCOMPARE(picture->pixmap().devicePixelRatio(), 1.0);
+    form2->windowHandle()->setScreen(dense);
+    QTRY_COMPARE(picture->pixmap().devicePixelRatio(), 2.0);
+    QCOMPARE(picture->pixmap().size(), QSize(902, 998));
   });
 }
 

@@ -1,13 +1,14 @@
 #include "ui/form1.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <algorithm>
 #include <array>
@@ -19,6 +20,40 @@
 namespace {
 
 const QColor kFormGreen(0, 192, 0);
+const QColor kFramePink(255, 128, 255);
+const QColor kFrameOutline(160, 160, 160);
+const QColor kCaptionBlue(0, 0, 255);
+// The frames keep their pink on every colour scheme, so what is drawn on them keeps the
+// standard scheme's text colour too: the "=" signs, the units and the lines.
+const QColor kFrameInk(Qt::black);
+
+// A line under a group's fields, in twips from its frame's corner: the small upside-down Y
+// under the star (Line4 to Line6), the small triangle under the triangle (Line1 to Line3).
+struct FrameLine {
+  int frame;  // 0 for Frame1, 1 for Frame2
+  QPoint from;
+  QPoint to;
+};
+constexpr FrameLine kFrameLines[] = {
+    {0, TwipPoint(1320, 2040), TwipPoint(1320, 2280)},  // Line4, the stem
+    {0, TwipPoint(1320, 2280), TwipPoint(1080, 2400)},  // Line5
+    {0, TwipPoint(1320, 2280), TwipPoint(1560, 2400)},  // Line6
+    {1, TwipPoint(1560, 2160), TwipPoint(1800, 2400)},  // Line1
+    {1, TwipPoint(1560, 2160), TwipPoint(1320, 2400)},  // Line2
+    {1, TwipPoint(1320, 2400), TwipPoint(1800, 2400)},  // Line3, the base
+};
+
+// The frames' captions sit 3 pixels in from the left and 2 down from the top edge.
+constexpr QPoint kCaptionOffset(3, 2);
+
+// Captions of the window's own controls (frames, buttons, "=") in the classic dialog size of
+// 9 points at 96 dots per inch, fixed in pixels: the controls have fixed sizes, so their
+// captions must fit whatever size the desktop's font has.
+QFont CaptionFont() {
+  QFont font = QApplication::font();
+  font.setPixelSize(12);
+  return font;
+}
 
 // The application's title, the caption of every message box.
 const QString kMessageCaption = QStringLiteral("Mervane");
@@ -74,21 +109,53 @@ QPushButton* AddTextButton(QWidget* parent, const QString& name, const QString& 
   return button;
 }
 
-// A straight line one pixel wide in the text colour, as a picture over the box of its ends.
-void AddLine(QWidget* parent, const QString& name, QPoint from, QPoint to) {
-  const QRect box(QPoint(std::min(from.x(), to.x()), std::min(from.y(), to.y())),
-                  QPoint(std::max(from.x(), to.x()), std::max(from.y(), to.y())));
-  const qreal ratio = parent->devicePixelRatioF();
-  QPixmap picture(box.size() * ratio);
-  picture.setDevicePixelRatio(ratio);
-  picture.fill(Qt::transparent);
-  QPainter painter(&picture);
-  painter.setPen(QPen(QGuiApplication::palette().color(QPalette::WindowText), 1));
-  painter.drawLine(from - box.topLeft(), to - box.topLeft());
-  painter.end();
+// Paints a frame: the whole rectangle pink in a grey outline, the blue caption in its band and
+// the frame's lines. The lines are part of the frame's picture, not controls of their own, so a
+// screen reader is not told of them.
+void PaintFrame(QGroupBox& frame, int number) {
+  QPainter painter(&frame);
+  const QRect area = frame.rect();
+  painter.fillRect(area, kFramePink);
+  for (const QRect& edge :
+       {QRect(0, 0, area.width(), 1), QRect(0, area.height() - 1, area.width(), 1),
+        QRect(0, 0, 1, area.height()), QRect(area.width() - 1, 0, 1, area.height())}) {
+    painter.fillRect(edge, kFrameOutline);
+  }
+  const QRect caption(kCaptionOffset,
+                      frame.fontMetrics().size(Qt::TextShowMnemonic, frame.title()));
+  painter.setPen(kCaptionBlue);
+  painter.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, frame.title());
 
-  QLabel* line = AddLabel(parent, name, QString(), box);
-  line->setPixmap(picture);
+  // Each line one pixel wide, kept to the box of its two ends.
+  painter.setPen(QPen(kFrameInk, 1));
+  for (const FrameLine& line : kFrameLines) {
+    if (line.frame != number) continue;
+    painter.setClipRect(QRect(line.from, line.to).normalized());
+    painter.drawLine(line.from, line.to);
+  }
+}
+
+// Whether a field shows all of its text; long texts never fit.
+bool FitsItsField(const QLineEdit& field) {
+  constexpr qsizetype kLongest = 200;
+  const int frame = field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &field);
+  const QMargins margins = field.textMargins();
+  const int room = field.width() - 2 * frame - 4 - margins.left() - margins.right();  // 2 each side
+  return field.text().size() <= kLongest &&
+         field.fontMetrics().horizontalAdvance(field.text()) <= room;
+}
+
+// A field whose text does not fit shows it whole in its tooltip, up to a length a tooltip
+// can show.
+void ShowWholeTextInToolTip(QLineEdit& field) {
+  constexpr qsizetype kToolTipLength = 1000;
+  if (FitsItsField(field)) {
+    field.setToolTip(QString());
+  } else if (field.text().size() <= kToolTipLength) {
+    field.setToolTip(field.text());
+  } else {
+    field.setToolTip(field.text().left(kToolTipLength) + QStringLiteral("…"));
+  }
 }
 
 std::size_t Index(conversion::Field field) { return static_cast<std::size_t>(field); }
@@ -103,6 +170,7 @@ Form1::Form1(QWidget* parent)
   setWindowTitle(QStringLiteral("Tarvolen V" TARVOLEN_VERSION "  -  [编程: Dovrek]"));
   setWindowIcon(WindowIcon(QStringLiteral("form1-icon"), {16, 32}));
   setFixedSize(Twips(7365), Twips(2790));
+  setFont(CaptionFont());
   Fill(this, kFormGreen);
 
   QGroupBox* star =
@@ -125,13 +193,7 @@ Form1::Form1(QWidget* parent)
     AddRow(star, kStarColumns, row, row, star_roles[row]);
     AddRow(triangle, kTriangleColumns, row, row + 3, triangle_roles[row]);
   }
-  // A small upside-down Y under the star fields, a small triangle under the triangle fields.
-  AddLine(star, QStringLiteral("Line4"), TwipPoint(1320, 2040), TwipPoint(1320, 2280));
-  AddLine(star, QStringLiteral("Line5"), TwipPoint(1320, 2280), TwipPoint(1080, 2400));
-  AddLine(star, QStringLiteral("Line6"), TwipPoint(1320, 2280), TwipPoint(1560, 2400));
-  AddLine(triangle, QStringLiteral("Line1"), TwipPoint(1560, 2160), TwipPoint(1800, 2400));
-  AddLine(triangle, QStringLiteral("Line2"), TwipPoint(1560, 2160), TwipPoint(1320, 2400));
-  AddLine(triangle, QStringLiteral("Line3"), TwipPoint(1320, 2400), TwipPoint(1800, 2400));
+  ShowGlyphs();
 
   // Focus moves from Text1 to Text6, then from Command1 to Command4, and round again.
   const std::array<QWidget*, 10> focus_order{fields_[0], fields_[1], fields_[2], fields_[3],
@@ -152,12 +214,34 @@ QGroupBox* Form1::AddFrame(const QString& name, const QString& caption, const QR
   auto* frame = new QGroupBox(caption, this);
   frame->setObjectName(name);
   frame->setGeometry(geometry);
-  // The style's own group frame would tint the pink and leave the caption band out.
-  frame->setStyleSheet(QStringLiteral(
-      "QGroupBox { background-color: rgb(255, 128, 255); border: 1px solid rgb(160, 160, 160); }\n"
-      "QGroupBox::title { color: rgb(0, 0, 255); subcontrol-origin: border;"
-      " left: 3px; top: 2px; }"));
+  QPalette palette = frame->palette();
+  palette.setColor(QPalette::WindowText, kFrameInk);  // for the labels inside
+  frame->setPalette(palette);
+  // Form1 paints the frames itself: the style's own group frame would tint the pink and leave
+  // the caption band out.
+  frame->installEventFilter(this);
   return frame;
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+  auto* frame = qobject_cast<QGroupBox*>(watched);
+  if (frame == nullptr || event->type() != QEvent::Paint)
+    return QWidget::eventFilter(watched, event);
+  PaintFrame(*frame, frame->objectName() == QLatin1String("Frame1") ? 0 : 1);
+  return true;
+}
+
+// Pictures come at the scale of the screen the window is on, so they are picked again when it
+// moves to a screen of another scale.
+bool Form1::event(QEvent* event) {
+  if (MayChangePictureScale(*event) && devicePixelRatioF() != glyph_ratio_) ShowGlyphs();
+  return QWidget::event(event);
+}
+
+void Form1::ShowGlyphs() {
+  glyph_ratio_ = devicePixelRatioF();
+  for (QLabel* glyph : glyphs_)
+    glyph->setPixmap(Picture(glyph->accessibleName().toLower(), glyph_ratio_));
 }
 
 // One row of a group: the R glyph, "=", the field and its unit. Rows stand 600 twips apart.
@@ -168,7 +252,8 @@ void Form1::AddRow(QGroupBox* frame, const GroupColumns& columns, int row, int f
 
   QLabel* glyph = AddLabel(frame, QStringLiteral("Image%1").arg(number), QString(),
                            TwipRect(120, top, 450, 450));
-  glyph->setPixmap(Picture(role.toLower(), devicePixelRatioF()));
+  glyph->setAccessibleName(role);  // the picture's text, "R12" and so on
+  glyphs_[field] = glyph;
 
   QLabel* equals = AddLabel(frame, QStringLiteral("Label%1").arg(number), QStringLiteral("="),
                             TwipRect(600, top + 120, columns.equals_size, columns.equals_size));
@@ -181,6 +266,7 @@ void Form1::AddRow(QGroupBox* frame, const GroupColumns& columns, int row, int f
   text->setFont(SongFont(14.25, false));
   text->setMaxLength(std::numeric_limits<int>::max());
   text->setAccessibleName(frame->title() + QLatin1Char(' ') + role);  // "星形 R1" and so on
+  connect(text, &QLineEdit::textChanged, text, [text] { ShowWholeTextInToolTip(*text); });
   fields_[field] = text;
 
   // Units are numbered on from the triangle's, Label7 to Label9, then the star's.
@@ -197,9 +283,11 @@ std::string Form1::Text(conversion::Field field) const {
   return fields_[Index(field)]->text().toStdString();
 }
 
+// A written value shows its leading, most significant digits when it is wider than its field.
 void Form1::SetText(conversion::Field field, std::string_view text) {
-  fields_[Index(field)]->setText(
-      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  QLineEdit* target = fields_[Index(field)];
+  target->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  target->setCursorPosition(0);
 }
 
 void Form1::ShowMessage(std::string_view message) {

@@ -8,6 +8,7 @@
 #include "conversion/commands.h"
 
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 
 // The main window: the star fields on the left, the triangle fields on the right and the four
@@ -23,8 +24,13 @@ class Form1 : public QWidget, public conversion::FieldPanel {
   void ShowMessage(std::string_view message) override;
 
  signals:
-  // The "计算原理" button was clicked; the program entry decides what it opens.
+  // The "计算原理" button was clicked. Form1 opens nothing itself: whatever is connected here
+  // does.
   void Command3Clicked();
+
+ protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private slots:
   void Command1Clicked();
@@ -44,6 +50,9 @@ class Form1 : public QWidget, public conversion::FieldPanel {
   QGroupBox* AddFrame(const QString& name, const QString& caption, const QRect& geometry);
   void AddRow(QGroupBox* frame, const GroupColumns& columns, int row, int field,
               const QString& role);
+  void ShowGlyphs();
 
   std::array<QLineEdit*, 6> fields_{};
+  std::array<QLabel*, 6> glyphs_{};
+  qreal glyph_ratio_ = 0;  // the device pixel ratio the glyphs were last picked for
 };

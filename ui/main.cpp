@@ -4,14 +4,13 @@
 #include <QScreen>
 #include <QStyle>
 
+#include "ui/application.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
-#include "ui/qt_translations.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QApplication::setStyle(QStringLiteral("Fusion"));
-  InstallQtTranslations(app);
+  SetUpApplication(app);
 
   Form1 form1;
   AttachCalculationPrinciple(form1);

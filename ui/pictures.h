@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QIcon>
 #include <QPixmap>
 #include <QSize>
@@ -17,3 +18,12 @@ QIcon ArrowPicture(const QString& name);
 
 // A picture kept as PNG, such as the R glyph "r12", at the scale that suits the screen.
 QPixmap Picture(const QString& name, qreal device_pixel_ratio);
+
+// True for the events after which a window may stand on a screen of another scale, and so
+// needs its pictures picked again.
+inline bool MayChangePictureScale(const QEvent& event) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+  if (event.type() == QEvent::DevicePixelRatioChange) return true;
+#endif
+  return event.type() == QEvent::ScreenChangeInternal;
+}

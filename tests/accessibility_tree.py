@@ -1,0 +1,32 @@
+#!/usr/bin/python3
+"""Prints what a screen reader is told of a running program's windows: one line per object,
+indented by depth, as role, name and description, through AT-SPI.
+
+    accessibility_tree.py APPLICATION_NAME
+"""
+import sys
+import time
+
+import pyatspi
+
+
+def application(name):
+    for _ in range(100):
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.name == name:
+                return app
+        time.sleep(0.1)
+    sys.exit(f"{name} is not on the accessibility bus")
+
+
+def walk(node, depth):
+    states = node.getState()
+    if not states.contains(pyatspi.STATE_SHOWING) and depth > 1:
+        return
+    print(f"{'  ' * depth}{node.getRoleName()} | {node.name} | {node.description}")
+    for child in node:
+        if child is not None:
+            walk(child, depth + 1)
+
+
+walk(application(sys.argv[1]), 0)

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <qpa/qplatformnativeinterface.h>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QScreen>
+#include <algorithm>
+#include <cstdint>
+
+// Adds a screen of the given device pixel ratio to the right of the others, through the
+// offscreen platform's own configuration, and returns it; nullptr on any other platform.
+inline QScreen* AddOffscreenScreen(const QString& name, qreal device_pixel_ratio) {
+  QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+  using Get = QJsonObject (*)(QPlatformNativeInterface*);
+  using Set = void (*)(const QJsonObject&, QPlatformNativeInterface*);
+  // The platform hands its functions out as untyped addresses.
+  const auto address = [native](const char* name) {
+    return reinterpret_cast<std::uintptr_t>(native->nativeResourceForIntegration(name));
+  };
+  auto get = reinterpret_cast<Get>(address("configuration"));
+  auto set = reinterpret_cast<Set>(address("setConfiguration"));
+  if (get == nullptr || set == nullptr) return nullptr;
+
+  QJsonObject configuration = get(native);
+  QJsonArray screens = configuration[QStringLiteral("screens")].toArray();
+  int right = 0;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    if (screen->name() == name) return const_cast<QScreen*>(screen);
+    right = std::max(right, screen->geometry().right() + 1);
+  }
+  screens.append(QJsonObject{{"name", name},
+                             {"x", right},
+                             {"y", 0},
+                             {"width", 800},
+                             {"height", 800},
+                             {"dpr", device_pixel_ratio}});
+  configuration[QStringLiteral("screens")] = screens;
+  set(configuration, native);
+  for (QScreen* screen : QGuiApplication::screens()) {
+    if (screen->name() == name) return screen;
+  }
+  return nullptr;
+}

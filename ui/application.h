@@ -1,0 +1,8 @@
+#pragma once
+
+class QApplication;
+
+// Sets the application up as Tarvolen runs: Qt's Fusion style, Qt's own texts (a message box's
+// OK button) in the user's language, and the desktop file name that docks and Wayland match
+// the running window to its launcher by.
+void SetUpApplication(QApplication& application);
