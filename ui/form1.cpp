@@ -121,10 +121,14 @@ void PaintFrame(QGroupBox& frame, int number) {
         QRect(0, 0, 1, area.height()), QRect(area.width() - 1, 0, 1, area.height())}) {
     painter.fillRect(edge, kFrameOutline);
   }
-  const QRect caption(kCaptionOffset,
-                      frame.fontMetrics().size(Qt::TextShowMnemonic, frame.title()));
+  // The caption is centred in a band one line high and as wide as its text with a space.
+  const QFontMetrics metrics = frame.fontMetrics();
+  const QString& title = frame.title();
+  const QSize band(metrics.size(Qt::TextShowMnemonic, title + QLatin1Char(' ')).width(),
+                   metrics.height());
+  const QRect caption(kCaptionOffset, band);
   painter.setPen(kCaptionBlue);
-  painter.drawText(caption, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, frame.title());
+  painter.drawText(caption, Qt::AlignCenter | Qt::TextShowMnemonic, title);
 
   // Each line one pixel wide, kept to the box of its two ends.
   painter.setPen(QPen(kFrameInk, 1));
@@ -214,13 +218,20 @@ QGroupBox* Form1::AddFrame(const QString& name, const QString& caption, const QR
   auto* frame = new QGroupBox(caption, this);
   frame->setObjectName(name);
   frame->setGeometry(geometry);
-  QPalette palette = frame->palette();
-  palette.setColor(QPalette::WindowText, kFrameInk);  // for the labels inside
-  frame->setPalette(palette);
+  SetFramePalette(*frame);
   // Form1 paints the frames itself: the style's own group frame would tint the pink and leave
   // the caption band out.
   frame->installEventFilter(this);
   return frame;
+}
+
+// The fields on a frame follow the user's colour scheme as a whole, not the window's green;
+// the labels take the frame's black ink.
+void Form1::SetFramePalette(QGroupBox& frame) {
+  QPalette palette = frame.palette();
+  palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+  palette.setColor(QPalette::WindowText, kFrameInk);
+  frame.setPalette(palette);
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
@@ -232,9 +243,12 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // Pictures come at the scale of the screen the window is on, so they are picked again when it
-// moves to a screen of another scale.
+// moves to a screen of another scale; the frames' palettes follow a new colour scheme.
 bool Form1::event(QEvent* event) {
   if (MayChangePictureScale(*event) && devicePixelRatioF() != glyph_ratio_) ShowGlyphs();
+  if (event->type() == QEvent::ApplicationPaletteChange) {
+    for (QGroupBox* frame : findChildren<QGroupBox*>()) SetFramePalette(*frame);
+  }
   return QWidget::event(event);
 }
 
