@@ -15,11 +15,14 @@
 #include <QToolButton>
 #include <QWindow>
 #include <memory>
+#include <span>
+#include <string>
 
 #include "tests/offscreen_screens.h"
 #include "tests/window_test_environment.h"
 #include "ui/form1.h"
 #include "ui/form2.h"
+#include "ui/startup_pixels.h"
 
 namespace {
 
@@ -151,6 +154,8 @@ class SamePixelsTest : public QObject {
   void MainWindow();
   void FormulaWindow_data();
   void FormulaWindow();
+  void CompiledInPicturesMatchTheirFiles_data();
+  void CompiledInPicturesMatchTheirFiles();
 };
 
 void SamePixelsTest::MainWindow_data() {
@@ -187,6 +192,29 @@ void SamePixelsTest::FormulaWindow() {
   before.installEventFilter(&picture);
   const QImage images[] = {now.grab().toImage(), before.grab().toImage()};
   CompareImages(images[0], images[1], QString("form2-%1x").arg(ratio));
+}
+
+void SamePixelsTest::CompiledInPicturesMatchTheirFiles_data() {
+  QTest::addColumn<int>("index");
+  const std::span<const StartupPixels> compiled = AllStartupPixels();
+  for (std::size_t i = 0; i < compiled.size(); ++i) {
+    QTest::newRow(std::string(compiled[i].file).c_str()) << static_cast<int>(i);
+  }
+}
+
+void SamePixelsTest::CompiledInPicturesMatchTheirFiles() {
+  QFETCH(int, index);
+  const StartupPixels& raw = AllStartupPixels()[static_cast<std::size_t>(index)];
+  const QImage file =
+      QImage(":/assets/" +
+             QString::fromLatin1(raw.file.data(), static_cast<qsizetype>(raw.file.size())))
+          .convertToFormat(QImage::Format_ARGB32);
+  QVERIFY(!file.isNull());
+  const QImage compiled(reinterpret_cast<const uchar*>(raw.argb), raw.width, raw.height,
+                        raw.width * 4, QImage::Format_ARGB32);
+  QCOMPARE(compiled.size(), file.size());
+  CompareImages(compiled, file,
+                QString::fromLatin1(raw.file.data(), static_cast<qsizetype>(raw.file.size())));
 }
 
 QTEST_MAIN(SamePixelsTest)

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,11 +60,24 @@ QFont CaptionFont() {
 const QString kMessageCaption = QStringLiteral("Mervane");
 
 // A Song face for the fields and units: 宋体 where it exists, its stand-ins elsewhere.
+// The first of them that is installed is looked up once: a list of families would have Qt sort
+// fontconfig's fallbacks for each name, and 宋体 itself is rarely installed off Windows. Where
+// none is, Qt's default face stands in, with Qt's own fallback for the Chinese characters.
+const QString& SongFamily() {
+  static const QString family = [] {
+    const QStringList installed = QFontDatabase::families();  // one list for all the names
+    for (const char* name :
+         {"宋体", "SimSun", "NSimSun", "Noto Serif CJK SC", "AR PL UMing CN", "Noto Sans CJK SC"}) {
+      if (installed.contains(QString::fromUtf8(name))) return QString::fromUtf8(name);
+    }
+    return QString();
+  }();
+  return family;
+}
+
 QFont SongFont(double points, bool bold) {
   QFont font;
-  font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("NSimSun"),
-                    QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN"),
-                    QStringLiteral("Noto Sans CJK SC")});
+  if (!SongFamily().isEmpty()) font.setFamily(SongFamily());
   font.setPointSizeF(points);
   // Bold is drawn from the regular face, as 宋体, which has no bold face, is drawn: no second
   // font file to load for two letters.

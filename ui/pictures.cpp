@@ -1,6 +1,9 @@
 #include "ui/pictures.h"
 
 #include <QImage>
+#include <algorithm>
+
+#include "ui/startup_pixels.h"
 
 namespace {
 
@@ -8,10 +11,26 @@ constexpr int kArrowTopRow = 7;
 
 QString Path(const QString& name) { return QStringLiteral(":/assets/") + name; }
 
+// A picture of ui/assets/ by its file name. Those shown at start-up are compiled in as raw
+// pixels; the others are read with their format named, so that no image plugin is asked
+// whether it can read them.
+QImage LoadFile(const QString& file, const char* format) {
+  const std::span<const StartupPixels> compiled = AllStartupPixels();
+  const QByteArray name = file.toLatin1();
+  const auto raw = std::find_if(compiled.begin(), compiled.end(), [&](const StartupPixels& pixels) {
+    return pixels.file == std::string_view(name.constData(), static_cast<std::size_t>(name.size()));
+  });
+  if (raw != compiled.end()) {
+    return QImage(reinterpret_cast<const uchar*>(raw->argb), raw->width, raw->height,
+                  raw->width * 4, QImage::Format_ARGB32);
+  }
+  return QImage(Path(file), format);
+}
+
 // 16-colour pixel art is kept as XPM at 1x; everything at 2x, and the glyphs, as PNG.
-QImage Load(const QString& name, int scale, const char* one_x_suffix) {
-  return QImage(
-      Path(scale == 1 ? name + QLatin1String(one_x_suffix) : name + QStringLiteral("@2x.png")));
+QImage Load(const QString& name, int scale, bool xpm_at_1x) {
+  if (scale == 1 && xpm_at_1x) return LoadFile(name + QStringLiteral(".xpm"), "XPM");
+  return LoadFile(name + (scale == 1 ? QStringLiteral(".png") : QStringLiteral("@2x.png")), "PNG");
 }
 
 }  // namespace
@@ -20,8 +39,7 @@ QIcon WindowIcon(const QString& base, std::initializer_list<int> sizes) {
   QIcon icon;
   for (const int size : sizes) {
     const QString name = QStringLiteral("%1-%2").arg(base).arg(size);
-    icon.addFile(Path(name + QStringLiteral(".xpm")), QSize(size, size));
-    icon.addFile(Path(name + QStringLiteral("@2x.png")), QSize(size, size) * 2);
+    for (const int scale : {1, 2}) icon.addPixmap(QPixmap::fromImage(Load(name, scale, true)));
   }
   return icon;
 }
@@ -29,7 +47,7 @@ QIcon WindowIcon(const QString& base, std::initializer_list<int> sizes) {
 QIcon ArrowPicture(const QString& name) {
   QIcon icon;
   for (const int scale : {1, 2}) {
-    QPixmap rows = QPixmap::fromImage(Load(name, scale, ".xpm")
+    QPixmap rows = QPixmap::fromImage(Load(name, scale, true)
                                           .copy(0, kArrowTopRow * scale, kArrowSize.width() * scale,
                                                 kArrowSize.height() * scale));
     rows.setDevicePixelRatio(scale);
@@ -40,7 +58,7 @@ QIcon ArrowPicture(const QString& name) {
 
 QPixmap Picture(const QString& name, qreal device_pixel_ratio) {
   const int scale = device_pixel_ratio > 1 ? 2 : 1;
-  QPixmap picture = QPixmap::fromImage(Load(name, scale, ".png"));
+  QPixmap picture = QPixmap::fromImage(Load(name, scale, false));
   picture.setDevicePixelRatio(scale);
   return picture;
 }

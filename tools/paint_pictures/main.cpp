@@ -3,6 +3,9 @@
 // 1x and 2x; into the second the program icon for desktops, as PNG at 16, 32 and 64 pixels
 // and as a Windows .ico holding all three. Run it through tools/paint-pictures; its output is
 // committed under ui/assets/ and packaging/icons/.
+//
+//   paint_pictures ASSETS_FOLDER ICONS_FOLDER
+//   paint_pictures --raw-pixels ASSETS_FOLDER SOURCE_FILE   the start-up pictures as raw pixels
 
 #include <QDir>
 #include <QGuiApplication>
@@ -14,6 +17,11 @@
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
+  if (argc == 4 && QByteArray(argv[1]) == "--raw-pixels") {
+    return WriteRawPixels(QDir(QString::fromLocal8Bit(argv[2])), QString::fromLocal8Bit(argv[3]))
+               ? 0
+               : 1;
+  }
   if (argc != 3) {
     qCritical("usage: paint_pictures ASSETS_FOLDER ICONS_FOLDER");
     return 2;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+// A picture of ui/assets/ as raw pixels: width × height of them, row by row, each 0xAARRGGBB
+// (not premultiplied).
+struct StartupPixels {
+  std::string_view file;  // its file name in ui/assets/, such as "r12@2x.png"
+  int width;
+  int height;
+  const std::uint32_t* argb;
+};
+
+// The pictures the main window shows at start-up, compiled in. Written by tools/paint-pictures.
+std::span<const StartupPixels> AllStartupPixels();
