@@ -23,7 +23,8 @@ def walk(node, depth):
     states = node.getState()
     if not states.contains(pyatspi.STATE_SHOWING) and depth > 1:
         return
-    print(f"{'  ' * depth}{node.getRoleName()} | {node.name} | {node.description}")
+    description = node.description.replace("\n", " / ")
+    print(f"{'  ' * depth}{node.getRoleName()} | {node.name} | {description}")
     for child in node:
         if child is not None:
             walk(child, depth + 1)

@@ -1,36 +1,91 @@
 #!/usr/bin/env bash
-# Starts the built Tarvolen on a real X server and checks what the window manager is told of
-# both windows: the title, a fixed size, the centred place, no minimise or maximise function.
-# Opens the formula window with 计算原理 and closes it with 关闭; then clicks 退出 and expects
-# the program to end.
+# Starts the built Tarvolen on a real X server, in Chinese, with a screen reader's bus, and uses
+# it as a person would:
+# - what the window manager is told of both windows: the title, a fixed size, the centred
+#   place, no minimise or maximise function;
+# - what a screen reader is told: the fields, buttons and glyphs by name, no unnamed picture,
+#   the formula picture as text, and the blank-field message box's OK button as 确定, which
+#   the program entry's set-up of Qt's translations gives;
+# - a conversion typed and clicked, read back from the fields;
+# - 计算原理 opens the formula window and 关闭 closes it; 退出 ends the program;
+# - with no Chinese font at all, it still starts and converts.
 set -euo pipefail
-tarvolen=$1
+tarvolen=$(realpath "$1")
+here=$(dirname "$(realpath "$0")")
 
 if [ -z "${TARVOLEN_SMOKE_DISPLAY:-}" ]; then
-  exec env TARVOLEN_SMOKE_DISPLAY=1 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
+  exec env TARVOLEN_SMOKE_DISPLAY=1 dbus-run-session -- \
+    xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
 fi
-export LANG=C.UTF-8
+
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -n "${bus:-}" ] && kill "$bus" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*"
-  kill "$pid" 2>/dev/null || true
   exit 1
 }
 
-# The window with the given title, waited for.
+# Chinese, from a locale built privately, so the machine's stays as it is.
+mkdir -p "$work/locale"
+localedef -i zh_CN -f UTF-8 "$work/locale/zh_CN.UTF-8" 2>/dev/null || [ -d "$work/locale/zh_CN.UTF-8" ] ||
+  fail "could not build the zh_CN.UTF-8 locale"
+export LOCPATH=$work/locale
+export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 2>/dev/null
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+bus=$!
+
+# The window with the given title, waited for until it is mapped and painted: a window not
+# yet painted shows one colour.
 window_named() {
-  local id=""
+  local id="" colours
+  for _ in $(seq 200); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$id" ] && break
+    sleep 0.1
+  done
+  [ -n "$id" ] || return 0
   for _ in $(seq 100); do
-    id=$(xdotool search --name "$1" 2>/dev/null | head -n 1) && [ -n "$id" ] && break
+    colours=$(import -window "$id" miff:- 2>/dev/null | identify -format '%k' - 2>/dev/null) || colours=0
+    [ "${colours:-0}" -gt 8 ] && break
     sleep 0.1
   done
   echo "$id"
 }
 
-"$tarvolen" 2>/dev/null &
-pid=$!
-id=$(window_named '^Tarvolen V1\.1')
-[ -n "$id" ] || fail "no main window"
+gone() {
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# What a screen reader is told of Tarvolen, a line per object: role | name | description.
+accessibility_tree() { /usr/bin/python3 "$here/accessibility_tree.py" Tarvolen; }
+
+# The text of the main window's field at the given point, selected and copied as a user would.
+field_text() {
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+  xdotool key --clearmodifiers ctrl+a ctrl+c
+  sleep 0.2
+  xclip -o -selection clipboard 2>/dev/null
+}
+
+# Types the star 1, 2, 3, converts it and reads the triangle back.
+convert_star() {
+  xdotool mousemove --window "$1" 100 46 click 1  # Text1
+  for key in 1 Tab 2 Tab 3; do xdotool key --clearmodifiers "$key"; done
+  xdotool mousemove --window "$1" 240 108 click 1  # 星形到三角形
+  sleep 0.3
+  echo "$(field_text "$1" 400 44) $(field_text "$1" 400 84) $(field_text "$1" 400 124)"
+}
 
 # A window's title, fixed size and centred place on the 1024 x 768 screen.
 check_window() {
@@ -55,28 +110,67 @@ check_window() {
     fail "$title: not centred, at $x, $y"
 }
 
-check_window "$id" 'Tarvolen V1.1  -  [编程: Dovrek]' 491 186
+"$tarvolen" 2>/dev/null &
+pid=$!
+form1=$(window_named '^Tarvolen V1\.1')
+[ -n "$form1" ] || fail "no main window"
+check_window "$form1" 'Tarvolen V1.1  -  [编程: Dovrek]' 491 186
 
-xdotool mousemove --window "$id" 240 60 click 1  # 计算原理
+tree=$(accessibility_tree) || fail "no accessibility tree"
+for line in 'text | 星形 R1 |' 'text | 三角形 R31 |' 'push button | 星形到三角形 |' \
+  'push button | 退出 |' 'image | R1 |' 'image | R12 |' 'image | R31 |'; do
+  grep -qF -- "$line" <<<"$tree" || fail "the screen reader is not told of \"$line\":"$'\n'"$tree"
+done
+! grep -qE '^ *image \|  \|' <<<"$tree" || fail "an unnamed picture in the tree:"$'\n'"$tree"
+
+xdotool mousemove --window "$form1" 240 108 click 1  # 星形到三角形 with the star fields blank
+box=$(window_named '^Mervane$')
+[ -n "$box" ] || fail "no message box for blank star fields"
+tree=$(accessibility_tree)
+grep -qF 'label | 请填写星形的每个电阻值！ |' <<<"$tree" || fail "the message:"$'\n'"$tree"
+grep -qF 'push button | 确定 |' <<<"$tree" || fail "the OK button does not say 确定:"$'\n'"$tree"
+xdotool key --clearmodifiers Return
+gone '^Mervane$' || fail "the message box stayed open"
+
+written=$(convert_star "$form1")
+[ "$written" = "3.67 11.00 5.50" ] || fail "star 1, 2, 3 gave $written"
+
+xdotool mousemove --window "$form1" 240 60 click 1  # 计算原理
 form2=$(window_named '^Tarvolen 计算原理')
 [ -n "$form2" ] || fail "计算原理 opened no window"
 check_window "$form2" 'Tarvolen 计算原理  -  [编程: Dovrek]' 450 500
 # A dialog over the main window, which keeps it out of the task bar.
 xprop -id "$form2" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG || fail "not a dialog"
-xprop -id "$form2" WM_TRANSIENT_FOR | grep -q "window id # $(printf '0x%x' "$id")$" ||
+xprop -id "$form2" WM_TRANSIENT_FOR | grep -q "window id # $(printf '0x%x' "$form1")$" ||
   fail "not transient for the main window"
+tree=$(accessibility_tree)
+grep -qF 'image | 计算原理 | 1. 星形电阻转换为三角形电阻: / R12 = (R1×R2 + R2×R3 + R3×R1) / R3' <<<"$tree" ||
+  fail "the formula picture is not told as text:"$'\n'"$tree"
 xdotool mousemove --window "$form2" 396 28 click 1  # 关闭
-for _ in $(seq 50); do
-  xdotool search --name '^Tarvolen 计算原理' >/dev/null 2>&1 || break
-  sleep 0.1
-done
-xdotool search --name '^Tarvolen 计算原理' >/dev/null 2>&1 && fail "关闭 left the window open"
+gone '^Tarvolen 计算原理' || fail "关闭 left the window open"
 
-xdotool mousemove --window "$id" 240 20 click 1  # 退出
+xdotool mousemove --window "$form1" 240 20 click 1  # 退出
 for _ in $(seq 50); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
 kill -0 "$pid" 2>/dev/null && fail "still running after 退出"
 wait "$pid" || fail "exit status $?"
-echo "both windows: title, fixed size, centred; 计算原理 opens, 关闭 closes, 退出 ends"
+pid=""
+
+# No Chinese font at all: fontconfig told of one Latin family only.
+latin=$(fc-match -f '%{file}' 'DejaVu Sans')
+cat >"$work/fonts.conf" <<CONF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig><dir>$(dirname "$latin")</dir><cachedir>$work/fontconfig-cache</cachedir></fontconfig>
+CONF
+FONTCONFIG_FILE=$work/fonts.conf "$tarvolen" 2>/dev/null &
+pid=$!
+form1=$(window_named '^Tarvolen V1\.1')
+[ -n "$form1" ] || fail "no main window without Chinese fonts"
+written=$(convert_star "$form1")
+[ "$written" = "3.67 11.00 5.50" ] || fail "without Chinese fonts, star 1, 2, 3 gave $written"
+
+echo "both windows: title, fixed size, centred; the screen reader's tree; 确定 in Chinese;" \
+  "a conversion typed and read back; 计算原理 opens, 关闭 closes, 退出 ends; no Chinese font: still converts"
