@@ -1,6 +1,8 @@
 #include "conversion/commands.h"
 
 #include <array>
+#include <optional>
+#include <string_view>
 
 #include "conversion/field_text.h"
 #include "conversion/formulas.h"
@@ -9,6 +11,7 @@ namespace conversion {
 namespace {
 
 using Group = std::array<Field, 3>;
+using Ohms = std::array<double, 3>;  // the resistances of one group, in its fields' order
 
 constexpr Group kStarFields{Field::Text1, Field::Text2, Field::Text3};
 constexpr Group kTriangleFields{Field::Text4, Field::Text5, Field::Text6};
@@ -20,43 +23,60 @@ bool AnyBlank(const FieldPanel& panel, const Group& fields) {
   return any_blank;
 }
 
-std::array<double, 3> ReadGroup(const FieldPanel& panel, const Group& fields) {
+Ohms ReadGroup(const FieldPanel& panel, const Group& fields) {
   return {ReadOhms(panel.Text(fields[0])), ReadOhms(panel.Text(fields[1])),
           ReadOhms(panel.Text(fields[2]))};
 }
 
-void WriteGroup(FieldPanel& panel, const Group& fields, const std::array<double, 3>& ohms) {
+void WriteGroup(FieldPanel& panel, const Group& fields, const Ohms& ohms) {
   for (std::size_t i = 0; i < fields.size(); ++i) panel.SetText(fields[i], FormatKilohms(ohms[i]));
+}
+
+std::optional<Ohms> StarToTriangleOhms(const Ohms& star) {
+  const std::optional<Triangle> triangle = StarToTriangle(star[0], star[1], star[2]);
+  if (!triangle) return std::nullopt;
+  return Ohms{triangle->r12, triangle->r23, triangle->r31};
+}
+
+std::optional<Ohms> TriangleToStarOhms(const Ohms& triangle) {
+  const std::optional<Star> star = TriangleToStar(triangle[0], triangle[1], triangle[2]);
+  if (!star) return std::nullopt;
+  return Ohms{star->r1, star->r2, star->r3};
+}
+
+// What tells the two commands apart: the fields each reads and writes, its message for a
+// blank field, and its formula set.
+struct Direction {
+  Group sources;
+  Group targets;
+  std::string_view blank_message;
+  std::optional<Ohms> (*formulas)(const Ohms&);
+};
+
+constexpr Direction kStarToTriangle{kStarFields, kTriangleFields, kStarBlankMessage,
+                                    StarToTriangleOhms};
+constexpr Direction kTriangleToStar{kTriangleFields, kStarFields, kTriangleBlankMessage,
+                                    TriangleToStarOhms};
+
+// Reads the sources, converts them and writes every target, or shows one message and changes
+// nothing.
+void Convert(FieldPanel& panel, const Direction& direction) {
+  if (AnyBlank(panel, direction.sources)) {
+    panel.ShowMessage(direction.blank_message);
+    return;
+  }
+  const std::optional<Ohms> results = direction.formulas(ReadGroup(panel, direction.sources));
+  if (!results) {
+    panel.ShowMessage(kNoResultMessage);
+    return;
+  }
+  WriteGroup(panel, direction.targets, *results);
 }
 
 }  // namespace
 
-void ConvertStarToTriangle(FieldPanel& panel) {
-  if (AnyBlank(panel, kStarFields)) {
-    panel.ShowMessage(kStarBlankMessage);
-    return;
-  }
-  const auto [r1, r2, r3] = ReadGroup(panel, kStarFields);
-  const std::optional<Triangle> triangle = StarToTriangle(r1, r2, r3);
-  if (!triangle) {
-    panel.ShowMessage(kNoResultMessage);
-    return;
-  }
-  WriteGroup(panel, kTriangleFields, {triangle->r12, triangle->r23, triangle->r31});
-}
+void ConvertStarToTriangle(FieldPanel& panel) { Convert(panel, kStarToTriangle); }
 
-void ConvertTriangleToStar(FieldPanel& panel) {
-  if (AnyBlank(panel, kTriangleFields)) {
-    panel.ShowMessage(kTriangleBlankMessage);
-    return;
-  }
-  const auto [r12, r23, r31] = ReadGroup(panel, kTriangleFields);
-  const std::optional<Star> star = TriangleToStar(r12, r23, r31);
-  if (!star) {
-    panel.ShowMessage(kNoResultMessage);
-    return;
-  }
-  WriteGroup(panel, kStarFields, {star->r1, star->r2, star->r3});
-}
+void ConvertTriangleToStar(FieldPanel& panel) { Convert(panel, kTriangleToStar); }
 
 }  // namespace conversion

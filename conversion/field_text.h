@@ -7,10 +7,12 @@ namespace conversion {
 
 // Field texts are UTF-8 and hold kilohms; the conversion itself works in ohms.
 
-// True when nothing but spaces (U+0020, U+3000) is left once the ends are trimmed.
+// True when the text is empty once the spaces U+0020 and U+3000 are trimmed from both its
+// ends, that is, when it holds those spaces and nothing else.
 bool IsBlank(std::string_view text);
 
-// Reads the leading number of the trimmed text leniently, as kilohms, and returns ohms.
+// Reads the leading number of the trimmed text leniently, as kilohms, and returns ohms: blanks,
+// no-break spaces and invisible marks are skipped wherever they stand.
 // A text in which no number starts reads as 0; a number beyond the range of a double
 // reads as an infinity of its sign.
 double ReadOhms(std::string_view text);

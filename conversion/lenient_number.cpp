@@ -98,7 +98,7 @@ Symbol SymbolAt(std::string_view text, std::size_t pos) {
 constexpr std::int64_t kSaturatedExponent = 1'000'000'000'000'000;
 
 // Roughly the power of ten of the leading nonzero digit; only its sign is used, to tell an
-// overflow from an underflow.
+// overflow from an underflow. A number out of range always has a nonzero digit.
 std::int64_t DecimalMagnitude(std::string_view number) {
   if (number.starts_with('-') || number.starts_with('+')) number.remove_prefix(1);
   // Two memchr passes: far quicker than find_first_of on a text of a million digits.
@@ -114,8 +114,10 @@ std::int64_t DecimalMagnitude(std::string_view number) {
     }
     if (negative) exponent = -exponent;
   }
+  const std::size_t nonzero = mantissa.find_first_not_of("0.");
+  if (nonzero == std::string_view::npos) return 0;  // a zero, never out of range
   const auto point = static_cast<std::int64_t>(std::min(mantissa.find('.'), mantissa.size()));
-  const auto lead = static_cast<std::int64_t>(mantissa.find_first_not_of("0."));
+  const auto lead = static_cast<std::int64_t>(nonzero);
   return (lead < point ? point - lead - 1 : point - lead) + exponent;
 }
 

@@ -18,18 +18,33 @@ endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tarvolen
         RENAME copyright)
 
+# The manual page of the program on PATH and the package's changelog, compressed as Debian
+# keeps them.
+foreach(file Tarvolen.1 changelog)
+  add_custom_command(OUTPUT ${file}.gz
+    COMMAND gzip -9nc ${CMAKE_CURRENT_SOURCE_DIR}/${file} > ${file}.gz
+    DEPENDS ${file})
+endforeach()
+add_custom_target(compressed_docs ALL DEPENDS Tarvolen.1.gz changelog.gz)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/Tarvolen.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tarvolen)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tarvolen)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${TARVOLEN_SUMMARY}")
+# Debian wants its synopsis in English; the Chinese one opens the long description.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "star-triangle resistance converter with a Chinese interface")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Dovrek <dovrek@tarvolen.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tarvolen converts three resistances between the star (Y) connection
-and the equivalent triangle (delta) connection, both ways, in a small
-window with a Simplified Chinese interface.")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${TARVOLEN_SUMMARY}
+Tarvolen converts three resistances between the star (Y) connection and
+the equivalent triangle (delta) connection, both ways, in a small window
+with a Simplified Chinese interface. Values are typed in kilohms and read
+leniently; results are written with two decimals. A second window shows
+the conversion formulas.")
 # The libraries come from the binary; Qt's translations and a Chinese font it only reads.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n, fonts-noto-cjk")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a folder, validates its desktop entry and AppStream metadata, builds
-# the Debian package and reads its fields and contents back, starts the packaged program, and
+# the Debian package, reads its fields and contents back and has lintian check it, starts the
+# packaged program, and
 # compiles the Windows resource script and reads its version record back.
 #
 #   packaging_test.sh BUILD_DIR X11_SMOKE_TEST
@@ -19,10 +20,12 @@ echo "== install tree"
 cmake --install "$build" --prefix "$work/install" >/dev/null
 expected="bin/Tarvolen
 share/applications/org.tarvolen.Tarvolen.desktop
+share/doc/tarvolen/changelog.gz
 share/doc/tarvolen/copyright
 share/icons/hicolor/16x16/apps/org.tarvolen.Tarvolen.png
 share/icons/hicolor/32x32/apps/org.tarvolen.Tarvolen.png
 share/icons/hicolor/64x64/apps/org.tarvolen.Tarvolen.png
+share/man/man1/Tarvolen.1.gz
 share/metainfo/org.tarvolen.Tarvolen.metainfo.xml"
 installed=$(cd "$work/install" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 [ "$installed" = "$expected" ] || fail "installed files:"$'\n'"$installed"
@@ -41,7 +44,12 @@ echo "== Debian package"
 deb=$(ls "$work"/package/tarvolen_1.1_*.deb)
 [ "$(dpkg-deb -f "$deb" Package)" = tarvolen ] || fail "Package"
 [ "$(dpkg-deb -f "$deb" Version)" = 1.1 ] || fail "Version"
-[ "$(dpkg-deb -f "$deb" Description | head -n 1)" = "电阻换算，轻松完成" ] || fail "Description"
+description=$(dpkg-deb -f "$deb" Description)
+[ "$(head -n 1 <<<"$description")" = "star-triangle resistance converter with a Chinese interface" ] ||
+  fail "Description: $description"
+grep -qx ' 电阻换算，轻松完成' <<<"$description" || fail "Description lacks the Chinese summary"
+# Nothing a Debian maintainer would be told to fix.
+lint=$(lintian --fail-on error,warning "$deb" 2>&1) || fail "lintian: $lint"
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 qt6-translations-l10n fonts-noto-cjk; do
   [[ $depends == *"$package"* ]] || fail "Depends lacks $package: $depends"

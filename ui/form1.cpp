@@ -187,7 +187,7 @@ Form1::Form1(QWidget* parent)
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Tarvolen V" TARVOLEN_VERSION "  -  [编程: Dovrek]"));
   setWindowIcon(WindowIcon(QStringLiteral("form1-icon"), {16, 32}));
-  setFixedSize(Twips(7365), Twips(2790));
+  setFixedSize(Pixels(7365), Pixels(2790));
   setFont(CaptionFont());
   Fill(this, kFormGreen);
 
@@ -222,10 +222,10 @@ Form1::Form1(QWidget* parent)
   }
   fields_[0]->setFocus();
 
-  connect(command1, &QAbstractButton::clicked, this, &Form1::Command1Clicked);
-  connect(command2, &QAbstractButton::clicked, this, &Form1::Command2Clicked);
+  connect(command1, &QAbstractButton::clicked, this, &Form1::ConvertStarToTriangle);
+  connect(command2, &QAbstractButton::clicked, this, &Form1::ConvertTriangleToStar);
   connect(command3, &QAbstractButton::clicked, this, &Form1::Command3Clicked);
-  connect(command4, &QAbstractButton::clicked, this, &Form1::Command4Clicked);
+  connect(command4, &QAbstractButton::clicked, this, &Form1::EndProgram);
 }
 
 QGroupBox* Form1::AddFrame(const QString& name, const QString& caption, const QRect& geometry) {
@@ -326,8 +326,8 @@ void Form1::ShowMessage(std::string_view message) {
   box.exec();
 }
 
-void Form1::Command1Clicked() { conversion::ConvertStarToTriangle(*this); }
+void Form1::ConvertStarToTriangle() { conversion::ConvertStarToTriangle(*this); }
 
-void Form1::Command2Clicked() { conversion::ConvertTriangleToStar(*this); }
+void Form1::ConvertTriangleToStar() { conversion::ConvertTriangleToStar(*this); }
 
-void Form1::Command4Clicked() { QCoreApplication::quit(); }
+void Form1::EndProgram() { QCoreApplication::quit(); }

@@ -33,9 +33,9 @@ class Form1 : public QWidget, public conversion::FieldPanel {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private slots:
-  void Command1Clicked();
-  void Command2Clicked();
-  void Command4Clicked();
+  void ConvertStarToTriangle();  // Command1
+  void ConvertTriangleToStar();  // Command2
+  void EndProgram();             // Command4
 
  private:
   // Where the two groups differ, in twips: the triangle's fields are wider.

@@ -34,7 +34,7 @@ Form2::Form2(QWidget* parent)
   setObjectName(QStringLiteral("Form2"));
   setWindowTitle(QStringLiteral("Tarvolen 计算原理  -  [编程: Dovrek]"));
   setWindowIcon(WindowIcon(QStringLiteral("form2-icon"), {16}));
-  setFixedSize(Twips(6750), Twips(7500));
+  setFixedSize(Pixels(6750), Pixels(7500));
 
   // The picture is one column wider and one row taller than the window can show: its last
   // column is cut off, and the window's own colour shows in the last row.
