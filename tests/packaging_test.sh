@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a folder, validates its desktop entry and AppStream metadata, builds
 # the Debian package, reads its fields and contents back and has lintian check it, starts the
-# packaged program, and
-# compiles the Windows resource script and reads its version record back.
+# packaged program, and compiles the Windows resource script and reads its version record back.
 #
 #   packaging_test.sh BUILD_DIR X11_SMOKE_TEST
 set -euo pipefail

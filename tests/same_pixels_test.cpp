@@ -100,6 +100,10 @@ class PictureBehind : public QObject {
   QPixmap picture_;
 };
 
+QScreen* ScreenOfScale(qreal ratio) {
+  return ratio == 1 ? QGuiApplication::primaryScreen() : AddOffscreenScreen("dense", ratio);
+}
+
 // Shows a window on the screen given, as when it is moved there.
 bool ShowOn(QWidget& window, QScreen* screen) {
   window.show();
@@ -166,8 +170,7 @@ void SamePixelsTest::MainWindow_data() {
 
 void SamePixelsTest::MainWindow() {
   QFETCH(qreal, ratio);
-  QScreen* screen =
-      ratio == 1 ? QGuiApplication::primaryScreen() : AddOffscreenScreen("dense", ratio);
+  QScreen* screen = ScreenOfScale(ratio);
   if (screen == nullptr) QSKIP("the platform has no screen of that scale");
   Form1 now, before;
   QVERIFY(ShowOn(now, screen) && ShowOn(before, screen));
@@ -182,8 +185,7 @@ void SamePixelsTest::FormulaWindow_data() { MainWindow_data(); }
 
 void SamePixelsTest::FormulaWindow() {
   QFETCH(qreal, ratio);
-  QScreen* screen =
-      ratio == 1 ? QGuiApplication::primaryScreen() : AddOffscreenScreen("dense", ratio);
+  QScreen* screen = ScreenOfScale(ratio);
   if (screen == nullptr) QSKIP("the platform has no screen of that scale");
   Form2 now, before;
   QVERIFY(ShowOn(now, screen) && ShowOn(before, screen));

@@ -34,12 +34,8 @@ fail() {
   exit 1
 }
 
-# Chinese, as on a Chinese Windows: the locale built privately, so the machine's stays as is.
-mkdir -p "$work/locale"
-localedef -i zh_CN -f UTF-8 "$work/locale/zh_CN.UTF-8" 2>/dev/null || [ -d "$work/locale/zh_CN.UTF-8" ] ||
-  fail "could not build the zh_CN.UTF-8 locale"
-export LOCPATH=$work/locale
-export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+. "$(dirname "$(realpath "$0")")/x11_windows.sh"
+use_chinese_locale "$work/locale" || fail "could not build the zh_CN.UTF-8 locale"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 openbox >/dev/null 2>&1 &
@@ -50,40 +46,6 @@ new_prefix() {
   export WINEPREFIX=$work/prefix-$1
   /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
   wineserver --wait
-}
-
-# The X window whose title matches, waited for until it is mapped.
-window_named() {
-  local id=""
-  for _ in $(seq 300); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$id" ] && break
-    sleep 0.1
-  done
-  echo "$id"
-}
-
-gone() {
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# What the focused control copies to the clipboard with Ctrl+C.
-copied() {
-  printf '' | xclip -selection clipboard
-  xdotool key --clearmodifiers ctrl+c
-  sleep 0.3
-  xclip -o -selection clipboard 2>/dev/null | tr -d '\r'
-}
-
-# The text of a field of the main window at the given point, selected and copied.
-field_text() {
-  xdotool mousemove --window "$1" "$2" "$3" click 1
-  sleep 0.2
-  xdotool key --clearmodifiers ctrl+a
-  copied
 }
 
 echo "== pack"
@@ -117,11 +79,7 @@ grep -q '^确定 *$' <<<"$message" || fail "the OK button does not say 确定: $
 xdotool key --clearmodifiers Return
 gone '^Mervane$' || fail "the message box stayed open"
 
-xdotool mousemove --window "$form1" 100 46 click 1  # Text1
-for key in 1 Tab 2 Tab 3; do xdotool key --clearmodifiers "$key"; done
-xdotool mousemove --window "$form1" 240 108 click 1  # 星形到三角形
-sleep 0.5
-written="$(field_text "$form1" 400 44) $(field_text "$form1" 400 84) $(field_text "$form1" 400 124)"
+written=$(convert_star "$form1")
 [ "$written" = "3.67 11.00 5.50" ] || fail "star 1, 2, 3 gave $written"
 
 xdotool mousemove --window "$form1" 240 60 click 1  # 计算原理

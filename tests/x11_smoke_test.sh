@@ -32,60 +32,14 @@ fail() {
   exit 1
 }
 
-# Chinese, from a locale built privately, so the machine's stays as it is.
-mkdir -p "$work/locale"
-localedef -i zh_CN -f UTF-8 "$work/locale/zh_CN.UTF-8" 2>/dev/null || [ -d "$work/locale/zh_CN.UTF-8" ] ||
-  fail "could not build the zh_CN.UTF-8 locale"
-export LOCPATH=$work/locale
-export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 2>/dev/null
+. "$here/x11_windows.sh"
+use_chinese_locale "$work/locale" || fail "could not build the zh_CN.UTF-8 locale"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 bus=$!
 
-# The window with the given title, waited for until it is mapped and painted: a window not
-# yet painted shows one colour.
-window_named() {
-  local id="" colours
-  for _ in $(seq 200); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$id" ] && break
-    sleep 0.1
-  done
-  [ -n "$id" ] || return 0
-  for _ in $(seq 100); do
-    colours=$(import -window "$id" miff:- 2>/dev/null | identify -format '%k' - 2>/dev/null) || colours=0
-    [ "${colours:-0}" -gt 8 ] && break
-    sleep 0.1
-  done
-  echo "$id"
-}
-
-gone() {
-  for _ in $(seq 50); do
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 # What a screen reader is told of Tarvolen, a line per object: role | name | description.
 accessibility_tree() { /usr/bin/python3 "$here/accessibility_tree.py" Tarvolen; }
-
-# The text of the main window's field at the given point, selected and copied as a user would.
-field_text() {
-  xdotool mousemove --window "$1" "$2" "$3" click 1
-  xdotool key --clearmodifiers ctrl+a ctrl+c
-  sleep 0.2
-  xclip -o -selection clipboard 2>/dev/null
-}
-
-# Types the star 1, 2, 3, converts it and reads the triangle back.
-convert_star() {
-  xdotool mousemove --window "$1" 100 46 click 1  # Text1
-  for key in 1 Tab 2 Tab 3; do xdotool key --clearmodifiers "$key"; done
-  xdotool mousemove --window "$1" 240 108 click 1  # 星形到三角形
-  sleep 0.3
-  echo "$(field_text "$1" 400 44) $(field_text "$1" 400 84) $(field_text "$1" 400 124)"
-}
 
 # A window's title, fixed size and centred place on the 1024 x 768 screen.
 check_window() {

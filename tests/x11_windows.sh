@@ -1,0 +1,62 @@
+# Finding and watching windows on an X server, for the tests that use Tarvolen as a person
+# would. Sourced, not run.
+
+# The window whose title matches, waited for until it is mapped and painted (a window not yet
+# painted shows one colour); nothing when none comes.
+window_named() {
+  local id="" colours
+  for _ in $(seq 300); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$id" ] && break
+    sleep 0.1
+  done
+  [ -n "$id" ] || return 0
+  for _ in $(seq 100); do
+    colours=$(import -window "$id" miff:- 2>/dev/null | identify -format '%k' - 2>/dev/null) || colours=0
+    [ "${colours:-0}" -gt 8 ] && break
+    sleep 0.1
+  done
+  echo "$id"
+}
+
+# Whether the window whose title matches is gone, waited for.
+gone() {
+  for _ in $(seq 100); do
+    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# What the focused control copies to the clipboard with Ctrl+A (when asked) and Ctrl+C.
+copied() {
+  printf '' | xclip -selection clipboard
+  [ "${1:-}" = "all" ] && xdotool key --clearmodifiers ctrl+a
+  xdotool key --clearmodifiers ctrl+c
+  sleep 0.3
+  xclip -o -selection clipboard 2>/dev/null | tr -d '\r'
+}
+
+# The text of the main window's field at the given point, selected and copied.
+field_text() {
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+  sleep 0.2
+  copied all
+}
+
+# Types the star 1, 2, 3 into the main window, converts it and reads the triangle back.
+convert_star() {
+  xdotool mousemove --window "$1" 100 46 click 1  # Text1
+  for key in 1 Tab 2 Tab 3; do xdotool key --clearmodifiers "$key"; done
+  xdotool mousemove --window "$1" 240 108 click 1  # 星形到三角形
+  sleep 0.5
+  echo "$(field_text "$1" 400 44) $(field_text "$1" 400 84) $(field_text "$1" 400 124)"
+}
+
+# Chinese, as on a Chinese desktop: zh_CN.UTF-8 built into the folder given, so that the
+# machine's own locales stay as they are.
+use_chinese_locale() {
+  mkdir -p "$1"
+  localedef -i zh_CN -f UTF-8 "$1/zh_CN.UTF-8" 2>/dev/null || [ -d "$1/zh_CN.UTF-8" ] || return 1
+  export LOCPATH=$1
+  export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 2>/dev/null
+}
