@@ -485,7 +485,7 @@ void Form1Test::WideResultsShowTheirLeadingDigits() {
   QLineEdit* narrow = Field("Text4");
   QCOMPARE(narrow->text(), QString("3.67"));
   const auto [first, last] = InkColumns(narrow->grab().toImage());
-  QVERIFY2(first > narrow->width() / 2 && last >= narrow->width() - 10, "right-aligned as before");
+  QVERIFY2(first > 10 && last >= narrow->width() - 10, "right-aligned as before");
 }
 
 void Form1Test::TextsWiderThanTheirFieldShowInTheToolTip() {

@@ -35,6 +35,7 @@ fail() {
 }
 
 . "$(dirname "$(realpath "$0")")/x11_windows.sh"
+use_standard_desktop
 use_chinese_locale "$work/locale" || fail "could not build the zh_CN.UTF-8 locale"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 

@@ -33,6 +33,7 @@ fail() {
 }
 
 . "$here/x11_windows.sh"
+use_standard_desktop
 use_chinese_locale "$work/locale" || fail "could not build the zh_CN.UTF-8 locale"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &

@@ -60,3 +60,11 @@ use_chinese_locale() {
   export LOCPATH=$1
   export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 2>/dev/null
 }
+
+# A standard desktop for the program, whatever the one around the test sets: the X server's own
+# platform, one device pixel per pixel at 96 dots per inch, Qt's own style and palette.
+use_standard_desktop() {
+  unset QT_QPA_PLATFORM QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_FONT_DPI QT_USE_PHYSICAL_DPI \
+    QT_ENABLE_HIGHDPI_SCALING QT_AUTO_SCREEN_SCALE_FACTOR QT_SCALE_FACTOR_ROUNDING_POLICY \
+    QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE
+}
