@@ -80,8 +80,11 @@ QFont SongFont(double points, bool bold) {
   if (!SongFamily().isEmpty()) font.setFamily(SongFamily());
   font.setPointSizeF(points);
   // Bold is drawn from the regular face, as 宋体, which has no bold face, is drawn: no second
-  // font file to load for two letters.
+  // font file to load for two letters. Windows emboldens a face on its own, and a named style
+  // there would keep it regular.
+#ifndef Q_OS_WIN
   font.setStyleName(QStringLiteral("Regular"));
+#endif
   font.setBold(bold);
   return font;
 }
