@@ -126,6 +126,15 @@ QPushButton* AddTextButton(QWidget* parent, const QString& name, const QString& 
   return button;
 }
 
+// The fields on a frame follow the user's colour scheme as a whole, not the window's green;
+// the labels take the frame's black ink.
+void SetFramePalette(QGroupBox& frame) {
+  QPalette palette = frame.palette();
+  palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+  palette.setColor(QPalette::WindowText, kFrameInk);
+  frame.setPalette(palette);
+}
+
 // Paints a frame: the whole rectangle pink in a grey outline, the blue caption in its band and
 // the frame's lines. The lines are part of the frame's picture, not controls of their own, so a
 // screen reader is not told of them.
@@ -240,15 +249,6 @@ QGroupBox* Form1::AddFrame(const QString& name, const QString& caption, const QR
   // the caption band out.
   frame->installEventFilter(this);
   return frame;
-}
-
-// The fields on a frame follow the user's colour scheme as a whole, not the window's green;
-// the labels take the frame's black ink.
-void Form1::SetFramePalette(QGroupBox& frame) {
-  QPalette palette = frame.palette();
-  palette.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
-  palette.setColor(QPalette::WindowText, kFrameInk);
-  frame.setPalette(palette);
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {

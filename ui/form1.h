@@ -50,7 +50,6 @@ class Form1 : public QWidget, public conversion::FieldPanel {
   QGroupBox* AddFrame(const QString& name, const QString& caption, const QRect& geometry);
   void AddRow(QGroupBox* frame, const GroupColumns& columns, int row, int field,
               const QString& role);
-  static void SetFramePalette(QGroupBox& frame);
   void ShowGlyphs();
 
   std::array<QLineEdit*, 6> fields_{};
