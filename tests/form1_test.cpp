@@ -441,6 +441,7 @@ void Form1Test::CaptionsFitAtEveryDesktopFontSize_data() {
 }
 
 void Form1Test::CaptionsFitAtEveryDesktopFontSize() {
+  if (QFontDatabase::families().isEmpty()) QSKIP("the platform has no fonts to measure text in");
   QFETCH(int, points);
   const QFont desktop = QApplication::font();
   QFont larger = desktop;
@@ -465,11 +466,16 @@ void Form1Test::CaptionsFitAtEveryDesktopFontSize() {
   for (auto* label : form.findChildren<QLabel*>()) {
     if (label->text() != "=") continue;
     const QRect sign = label->fontMetrics().tightBoundingRect("=");
-    QVERIFY2(sign.width() <= label->width(), qPrintable(label->objectName()));
+    QVERIFY2(sign.width() <= label->width(),
+             qPrintable(QString("%1: %2 px wide in %3")
+                            .arg(label->objectName())
+                            .arg(sign.width())
+                            .arg(QFontInfo(label->font()).family())));
   }
 }
 
 void Form1Test::WideResultsShowTheirLeadingDigits() {
+  if (QFontDatabase::families().isEmpty()) QSKIP("the platform has no fonts to draw digits in");
   Fill({"1e9", "2e9", "3e9"}, 0);
   Click("Command1");
   QLineEdit* wide = Field("Text4");
@@ -485,7 +491,12 @@ void Form1Test::WideResultsShowTheirLeadingDigits() {
   QLineEdit* narrow = Field("Text4");
   QCOMPARE(narrow->text(), QString("3.67"));
   const auto [first, last] = InkColumns(narrow->grab().toImage());
-  QVERIFY2(first > 10 && last >= narrow->width() - 10, "right-aligned as before");
+  QVERIFY2(first > 10 && last >= narrow->width() - 10,
+           qPrintable(QString("right-aligned as before: ink from %1 to %2 of %3 in %4")
+                          .arg(first)
+                          .arg(last)
+                          .arg(narrow->width())
+                          .arg(QFontInfo(narrow->font()).family())));
 }
 
 void Form1Test::TextsWiderThanTheirFieldShowInTheToolTip() {

@@ -16,4 +16,9 @@ inline void PinWindowTestEnvironment() {
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("LANG", "C.UTF-8");
+#ifdef Q_OS_WIN
+  // Qt's offscreen platform reads fonts from a folder of its own, empty on Windows: give it
+  // the system's.
+  qputenv("QT_QPA_FONTDIR", qgetenv("WINDIR") + "\\Fonts");
+#endif
 }
