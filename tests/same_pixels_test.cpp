@@ -192,8 +192,7 @@ void SamePixelsTest::FormulaWindow() {
   before.findChild<QLabel*>("Image1")->hide();
   PictureBehind picture(ratio);
   before.installEventFilter(&picture);
-  const QImage images[] = {now.grab().toImage(), before.grab().toImage()};
-  CompareImages(images[0], images[1], QString("form2-%1x").arg(ratio));
+  CompareImages(now.grab().toImage(), before.grab().toImage(), QString("form2-%1x").arg(ratio));
 }
 
 void SamePixelsTest::CompiledInPicturesMatchTheirFiles_data() {
@@ -207,16 +206,14 @@ void SamePixelsTest::CompiledInPicturesMatchTheirFiles_data() {
 void SamePixelsTest::CompiledInPicturesMatchTheirFiles() {
   QFETCH(int, index);
   const StartupPixels& raw = AllStartupPixels()[static_cast<std::size_t>(index)];
-  const QImage file =
-      QImage(":/assets/" +
-             QString::fromLatin1(raw.file.data(), static_cast<qsizetype>(raw.file.size())))
-          .convertToFormat(QImage::Format_ARGB32);
+  const QString name =
+      QString::fromLatin1(raw.file.data(), static_cast<qsizetype>(raw.file.size()));
+  const QImage file = QImage(":/assets/" + name).convertToFormat(QImage::Format_ARGB32);
   QVERIFY(!file.isNull());
   const QImage compiled(reinterpret_cast<const uchar*>(raw.argb), raw.width, raw.height,
                         raw.width * 4, QImage::Format_ARGB32);
   QCOMPARE(compiled.size(), file.size());
-  CompareImages(compiled, file,
-                QString::fromLatin1(raw.file.data(), static_cast<qsizetype>(raw.file.size())));
+  CompareImages(compiled, file, name);
 }
 
 QTEST_MAIN(SamePixelsTest)
