@@ -1,4 +1,15 @@
+# Read by cpack for each package it makes.
+
 # The installer is named for what it is, beside the zip of the same folder.
 if(CPACK_GENERATOR STREQUAL "NSIS")
   set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_FILE_NAME}-setup")
+endif()
+
+# With a certificate, Tarvolen.exe is signed before it is packed, and the installer and its
+# uninstaller as makensis writes them.
+if(NOT "$ENV{TARVOLEN_SIGN_PKCS12}" STREQUAL "")
+  set(CPACK_PRE_BUILD_SCRIPTS ${CPACK_TARVOLEN_SIGN_STAGED})
+  if(CPACK_GENERATOR STREQUAL "NSIS")
+    string(APPEND CPACK_NSIS_DEFINES "\n  !define SIGN_COMMAND '\"${CPACK_TARVOLEN_SIGN_TOOL}\"'")
+  endif()
 endif()

@@ -59,18 +59,27 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${TARVOLEN_SUMMARY}")
 set(CPACK_PACKAGE_FILE_NAME Tarvolen-${PROJECT_VERSION}-win64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Tarvolen)
-set(CPACK_PACKAGE_EXECUTABLES Tarvolen Tarvolen)
+# One entry in Programs and Features for every version, so that each release replaces the last.
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Tarvolen)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
-# A 64-bit installer for a 64-bit program, into the 64-bit Program Files, in the user's
-# language (Simplified Chinese on a Chinese Windows).
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+
+# The installer's own script (packaging/nsis/NSIS.template.in): a 64-bit installer for a
+# 64-bit program, into the 64-bit Program Files, in Chinese on a Chinese Windows and in
+# English elsewhere, sharp at any display scale.
+list(PREPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_SOURCE_DIR}/nsis)
+set(CPACK_NSIS_DEFINES "Target amd64-unicode
+  !define RUNNING_MUTEX Global\\${TARVOLEN_APP_ID}")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_PACKAGE_NAME Tarvolen)
 set(CPACK_NSIS_DISPLAY_NAME "Tarvolen ${PROJECT_VERSION}")
 set(CPACK_NSIS_MUI_ICON ${TARVOLEN_ICO})
 set(CPACK_NSIS_MUI_UNIICON ${TARVOLEN_ICO})
 set(CPACK_NSIS_INSTALLED_ICON_NAME Tarvolen.exe)
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+
+# Signing, when tools/sign-windows is given a certificate: read by windows-cpack.cmake.
+set(CPACK_TARVOLEN_SIGN_TOOL ${PROJECT_SOURCE_DIR}/tools/sign-windows)
+set(CPACK_TARVOLEN_SIGN_STAGED ${CMAKE_CURRENT_SOURCE_DIR}/sign-staged.cmake)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/windows-cpack.cmake)
 include(CPack)

@@ -21,14 +21,18 @@ expected="bin/Tarvolen
 share/applications/org.tarvolen.Tarvolen.desktop
 share/doc/tarvolen/changelog.gz
 share/doc/tarvolen/copyright
+share/icons/hicolor/128x128/apps/org.tarvolen.Tarvolen.png
 share/icons/hicolor/16x16/apps/org.tarvolen.Tarvolen.png
+share/icons/hicolor/24x24/apps/org.tarvolen.Tarvolen.png
+share/icons/hicolor/256x256/apps/org.tarvolen.Tarvolen.png
 share/icons/hicolor/32x32/apps/org.tarvolen.Tarvolen.png
+share/icons/hicolor/48x48/apps/org.tarvolen.Tarvolen.png
 share/icons/hicolor/64x64/apps/org.tarvolen.Tarvolen.png
 share/man/man1/Tarvolen.1.gz
 share/metainfo/org.tarvolen.Tarvolen.metainfo.xml"
 installed=$(cd "$work/install" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 [ "$installed" = "$expected" ] || fail "installed files:"$'\n'"$installed"
-for size in 16 32 64; do
+for size in 16 24 32 48 64 128 256; do
   file "$work/install/share/icons/hicolor/${size}x$size/apps/org.tarvolen.Tarvolen.png" |
     grep -q "PNG image data, $size x $size" || fail "icon $size"
 done

@@ -2,10 +2,20 @@
 
 #include <QApplication>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 #include "ui/qt_translations.h"
 
 void SetUpApplication(QApplication& application) {
   QApplication::setStyle(QStringLiteral("Fusion"));
   InstallQtTranslations(application);
   QGuiApplication::setDesktopFileName(QStringLiteral(TARVOLEN_APP_ID));
+#ifdef Q_OS_WIN
+  // The installer and the uninstaller look for this mutex to ask the user to close Tarvolen
+  // before they replace or remove its files. In the global namespace it is seen from every
+  // session; Windows drops it when the program ends.
+  CreateMutexW(nullptr, FALSE, L"Global\\" TARVOLEN_APP_ID);
+#endif
 }

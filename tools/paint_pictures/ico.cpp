@@ -1,5 +1,6 @@
-// The Windows icon format: a directory of entries, then their images; PNG images are allowed
-// for every size since Windows Vista.
+// The Windows icon format: a directory of entries, then their images. The 256-pixel image is
+// stored as PNG, the others as 32-bit bitmaps with their transparency mask, which every part of
+// Windows reads.
 
 #include <QBuffer>
 #include <QByteArray>
@@ -20,16 +21,50 @@ void Append32(QByteArray& out, quint32 value) {
   out.append(reinterpret_cast<const char*>(&little), sizeof little);
 }
 
+QByteArray Png(const QImage& image) {
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  return image.save(&buffer, "PNG") ? png : QByteArray();
+}
+
+// A bitmap as an icon holds it: the header gives twice the height, for the colours (blue,
+// green, red, alpha) and then the mask (a bit a pixel, set where transparent), each bottom-up.
+QByteArray IconBitmap(const QImage& picture) {
+  const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+  const int width = image.width();
+  const int height = image.height();
+  const int mask_row_bytes = (width + 31) / 32 * 4;
+  QByteArray bitmap;
+  Append32(bitmap, 40);  // the header's size
+  Append32(bitmap, static_cast<quint32>(width));
+  Append32(bitmap, static_cast<quint32>(2 * height));
+  Append16(bitmap, 1);   // planes
+  Append16(bitmap, 32);  // bits per pixel
+  Append32(bitmap, 0);   // uncompressed
+  Append32(bitmap, static_cast<quint32>(height * (width * 4 + mask_row_bytes)));
+  for (int unused = 0; unused < 4; ++unused) Append32(bitmap, 0);
+  for (int y = height - 1; y >= 0; --y) {
+    for (int x = 0; x < width; ++x) Append32(bitmap, image.pixel(x, y));
+  }
+  for (int y = height - 1; y >= 0; --y) {
+    QByteArray row(mask_row_bytes, '\0');
+    for (int x = 0; x < width; ++x) {
+      if (qAlpha(image.pixel(x, y)) == 0)
+        row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
+    }
+    bitmap.append(row);
+  }
+  return bitmap;
+}
+
 }  // namespace
 
 bool WriteIco(const QList<QImage>& images, const QString& path) {
-  QList<QByteArray> pngs;
+  QList<QByteArray> entries;
   for (const QImage& image : images) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) return false;
-    pngs << png;
+    entries << (image.width() >= 256 ? Png(image) : IconBitmap(image));
+    if (entries.last().isEmpty()) return false;
   }
   QByteArray ico;
   Append16(ico, 0);  // reserved
@@ -43,11 +78,11 @@ bool WriteIco(const QList<QImage>& images, const QString& path) {
     ico.append('\0');
     Append16(ico, 1);   // planes
     Append16(ico, 32);  // bits per pixel
-    Append32(ico, static_cast<quint32>(pngs[i].size()));
+    Append32(ico, static_cast<quint32>(entries[i].size()));
     Append32(ico, offset);
-    offset += pngs[i].size();
+    offset += entries[i].size();
   }
-  for (const QByteArray& png : pngs) ico.append(png);
+  for (const QByteArray& entry : entries) ico.append(entry);
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(ico) == ico.size();
 }

@@ -1,8 +1,8 @@
 // Paints Tarvolen's pictures: into the first folder the window icons and button arrows as
 // 16-colour pixel art (XPM at 1x, PNG at 2x) and the R glyphs and the formula picture as PNG at
-// 1x and 2x; into the second the program icon for desktops, as PNG at 16, 32 and 64 pixels
-// and as a Windows .ico holding all three. Run it through tools/paint-pictures; its output is
-// committed under ui/assets/ and packaging/icons/.
+// 1x and 2x; into the second the program icon for desktops, as PNG at 16 to 256 pixels and as
+// a Windows .ico holding the sizes Windows asks for. Run it through tools/paint-pictures; its
+// output is committed under ui/assets/ and packaging/icons/.
 //
 //   paint_pictures ASSETS_FOLDER ICONS_FOLDER
 //   paint_pictures --raw-pixels ASSETS_FOLDER SOURCE_FILE   the start-up pictures as raw pixels
@@ -46,11 +46,12 @@ int main(int argc, char** argv) {
     }
     save(PaintPrinciple(scale), "principle" + suffix + ".png");
   }
-  const QList<QImage> program_icons{PaintNotepadIcon(16, 1), PaintNotepadIcon(32, 1),
-                                    PaintNotepadIcon(32, 2)};
-  for (const QImage& icon : program_icons) {
-    saved = icon.save(icons.filePath(QStringLiteral("%1.png").arg(icon.width()))) && saved;
+  QList<QImage> windows_icons;
+  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    const QImage icon = PaintProgramIcon(size);
+    saved = icon.save(icons.filePath(QStringLiteral("%1.png").arg(size))) && saved;
+    if (size != 128) windows_icons << icon;  // Windows scales 256 down; 128 it never asks for
   }
-  saved = WriteIco(program_icons, icons.filePath(QStringLiteral("tarvolen.ico"))) && saved;
+  saved = WriteIco(windows_icons, icons.filePath(QStringLiteral("tarvolen.ico"))) && saved;
   return saved ? 0 : 1;
 }

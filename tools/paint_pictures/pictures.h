@@ -8,9 +8,12 @@
 
 // Each picture at `scale` times its size in pixels.
 
-// The main window's icon, `size` 16 or 32: a white-gloved hand writing with a yellow pencil on
-// a spiral notepad.
+// The main window's icon, `size` 16, 32 or 48: a white-gloved hand writing with a yellow
+// pencil on a spiral notepad.
 QImage PaintNotepadIcon(int size, int scale);
+
+// The same picture as the program's icon, `size` 16, 24, 32, 48, 64, 128 or 256 pixels.
+QImage PaintProgramIcon(int size);
 
 // The formula window's 16-pixel icon: a white mouse pointer and a blue question mark on red.
 QImage PaintQuestionIcon(int scale);

@@ -145,11 +145,24 @@ QImage PaintNotepadIcon(int size, int scale) {
   QImage image = Blank(size * scale);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.scale(scale, scale);
+  painter.scale(size * scale / 32.0, size * scale / 32.0);
   DrawNotepad(painter);
   DrawPencil(painter);
   DrawGlove(painter);
   return image;
+}
+
+QImage PaintProgramIcon(int size) {
+  switch (size) {
+    case 16:
+    case 32:
+    case 48:
+      return PaintNotepadIcon(size, 1);
+    case 24:  // too small to paint the shapes in: the 16-pixel picture, every other pixel doubled
+      return SmallNotepad().scaled(24, 24, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    default:  // the 32-pixel picture grown by whole pixels
+      return Enlarged(PaintNotepadIcon(32, 1), size / 32);
+  }
 }
 
 QImage PaintQuestionIcon(int scale) {

@@ -1,15 +1,13 @@
 #!/usr/bin/env bash
-# Packs the Windows build as Tarvolen-1.1-win64.zip and its installer, and uses both as a
-# Windows user would, under Wine on an X server with a window manager, in Chinese:
-# - the zip's program: its title and client size, a conversion typed and clicked, the
-#   blank-field message with Qt's 确定, the formula window opened and closed, and 退出 ending it
-#   with exit code 0;
-# - the installer, silent, into a fresh Wine prefix: the program, its Start-menu entry and its
-#   uninstaller are there, the installed program starts, and the silent uninstall removes it.
+# Uses the program of Tarvolen-1.1-win64.zip as a Windows user would, unpacked into a fresh Wine
+# prefix, on an X server with a window manager, in Chinese: its title and client size, a
+# conversion typed and clicked, the blank-field message with Qt's 确定, the formula window
+# opened and closed, 退出 ending it with exit code 0; and at 150 % (the DPI awareness that the
+# manifest and Qt set up together) the window at one and a half times its size.
 #
-#   wine_package_test.sh BUILD_DIR
+#   wine_zip_test.sh PACKAGES_DIR
 set -euo pipefail
-build=$(realpath "$1")
+packages=$(realpath "$1")
 
 if [ -z "${TARVOLEN_WINE_DISPLAY:-}" ]; then
   exec env TARVOLEN_WINE_DISPLAY=1 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
@@ -29,8 +27,8 @@ trap cleanup EXIT
 fail() {
   echo "FAIL: $*"
   [ -n "${DISPLAY:-}" ] && import -window root "$work/screen.png" 2>/dev/null &&
-    cp "$work/screen.png" "$build/wine_package_test-failure.png" &&
-    echo "the screen at the failure: $build/wine_package_test-failure.png"
+    cp "$work/screen.png" "$packages/wine_zip_test-failure.png" &&
+    echo "the screen at the failure: $packages/wine_zip_test-failure.png"
   exit 1
 }
 
@@ -49,12 +47,7 @@ new_prefix() {
   wineserver --wait
 }
 
-echo "== pack"
-(cd "$build" && cpack -B "$work/packages" >/dev/null) || fail "cpack"
-zip=$work/packages/Tarvolen-1.1-win64.zip
-setup=$work/packages/Tarvolen-1.1-win64-setup.exe
-[ -f "$zip" ] && [ -f "$setup" ] || fail "the packages: $(ls "$work/packages")"
-unzip -q "$zip" -d "$work/unpacked"
+unzip -q "$packages/Tarvolen-1.1-win64.zip" -d "$work/unpacked"
 program=$work/unpacked/Tarvolen-1.1-win64/Tarvolen.exe
 
 echo "== the zip's program"
@@ -87,7 +80,7 @@ xdotool mousemove --window "$form1" 240 60 click 1  # 计算原理
 form2=$(window_named '^Tarvolen 计算原理')
 [ -n "$form2" ] || fail "计算原理 opened no window"
 sleep 0.5
-import -window root "$build/wine-screen.png" 2>/dev/null || true
+import -window root "$packages/wine-screen.png" 2>/dev/null || true
 xdotool mousemove --window "$form2" 396 28 click 1  # 关闭
 gone '^Tarvolen 计算原理' || fail "关闭 left the formula window open"
 
@@ -97,34 +90,19 @@ timeout 10 tail --pid="$pid" -f /dev/null || fail "still running after 退出"
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || fail "exit code $status after 退出"
 
-echo "== the installer"
-new_prefix setup
-/usr/lib/wine/wine64 "$setup" /S >/dev/null 2>&1 || fail "the silent install failed"
+echo "== at 150 %"
+/usr/lib/wine/wine64 reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
 wineserver --wait
-installed=$WINEPREFIX/drive_c/Program\ Files/Tarvolen
-for file in Tarvolen.exe Uninstall.exe Qt6Widgets.dll platforms/qwindows.dll \
-  translations/qtbase_zh_CN.qm licenses/LGPL-3.txt; do
-  [ -f "$installed/$file" ] || fail "not installed: $file"
-done
-menu=$(find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'Tarvolen.lnk' | head -n 1)
-[ -n "$menu" ] || fail "no Start-menu entry"
-
-/usr/lib/wine/wine64 "$installed/Tarvolen.exe" >/dev/null 2>&1 &
+/usr/lib/wine/wine64 "$program" >/dev/null 2>&1 &
 pid=$!
 pids+=("$pid")
 form1=$(window_named '^Tarvolen V1\.1')
-[ -n "$form1" ] || fail "the installed program shows no window"
-sleep 0.5
-xdotool mousemove --window "$form1" 240 20 click 1  # 退出
-timeout 10 tail --pid="$pid" -f /dev/null || fail "the installed program still runs after 退出"
+[ -n "$form1" ] || fail "no main window at 150 %"
+geometry=$(xwininfo -id "$form1")
+grep -q 'Width: 737$' <<<"$geometry" && grep -q 'Height: 279$' <<<"$geometry" ||
+  fail "client area at 150 %: $(grep -E 'Width|Height' <<<"$geometry" | tr -s ' \n' ' ')"
+xdotool mousemove --window "$form1" 360 30 click 1  # 退出
+timeout 10 tail --pid="$pid" -f /dev/null || fail "still running after 退出 at 150 %"
 
-# The uninstaller copies itself away and runs from there: wait for it to finish.
-/usr/lib/wine/wine64 "$installed/Uninstall.exe" /S >/dev/null 2>&1
-wineserver --wait
-for _ in $(seq 100); do [ -e "$installed/Tarvolen.exe" ] || break; sleep 0.1; done
-[ ! -e "$installed/Tarvolen.exe" ] || fail "the uninstall left Tarvolen.exe"
-[ -z "$(find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'Tarvolen.lnk')" ] ||
-  fail "the uninstall left the Start-menu entry"
-
-echo "Windows: the zip's program converts, speaks Chinese, opens and closes 计算原理, ends on 退出;" \
-  "the installer installs, starts and uninstalls silently"
+echo "Windows: the zip's program converts, speaks Chinese, opens and closes 计算原理, ends on 退出," \
+  "and scales to 150 %"

@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# Uses Tarvolen's installer as a Windows user does, under Wine on an X server, in Chinese, in a
+# fresh Wine prefix:
+# - on Windows 7 it refuses, even silently, with exit code 1150, and installs nothing;
+# - on Windows 10 it installs silently: the program, a signed uninstaller, the Programs and
+#   Features entry with its values, and a Start-menu entry that starts the program;
+# - while the program runs, neither the installer nor the uninstaller touches a file (exit
+#   code 32);
+# - run again, it asks in Chinese whether to replace the installed copy, walks through its
+#   Chinese pages on Enter and starts the program from its finish page, leaving one copy;
+# - the uninstaller, started as Programs and Features starts it, leaves nothing behind.
+#
+#   wine_installer_test.sh PACKAGES_DIR
+set -euo pipefail
+packages=$(realpath "$1")
+setup=$packages/Tarvolen-1.1-win64-setup.exe
+
+if [ -z "${TARVOLEN_WINE_DISPLAY:-}" ]; then
+  exec env TARVOLEN_WINE_DISPLAY=1 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
+fi
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  [ -d "${WINEPREFIX:-}" ] && { wineserver -k 2>/dev/null || true; }
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  if import -window root "$work/screen.png" 2>/dev/null; then
+    cp "$work/screen.png" "$packages/wine_installer_test-failure.png"
+    echo "the screen at the failure: $packages/wine_installer_test-failure.png"
+  fi
+  exit 1
+}
+
+. "$(dirname "$(realpath "$0")")/x11_windows.sh"
+use_standard_desktop
+use_chinese_locale "$work/locale" || fail "could not build the zh_CN.UTF-8 locale"
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEPREFIX=$work/prefix
+wine=/usr/lib/wine/wine64
+
+openbox >/dev/null 2>&1 &
+pids+=($!)
+
+windows_version() {
+  $wine winecfg -v "$1" >/dev/null 2>&1
+  wineserver --wait
+  $wine cmd /c ver 2>/dev/null | tr -d '\r' | grep .
+}
+
+installed=$WINEPREFIX/drive_c/Program\ Files/Tarvolen
+menu_entry=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Tarvolen.lnk
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarvolen'
+# Run in place (_?=), the uninstaller reports its own exit code; the short name keeps the
+# folder one word, as NSIS reads it.
+in_place="_?=C:\\PROGRA~1\\Tarvolen"
+
+registry_value() {
+  $wine reg query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 *//p"
+}
+
+# Every file of a complete installation is there.
+complete() {
+  local file
+  for file in Tarvolen.exe Uninstall.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll libstdc++-6.dll \
+    platforms/qwindows.dll translations/qtbase_zh_CN.qm licenses/LGPL-3.txt; do
+    [ -f "$installed/$file" ] || { echo "missing: $file"; return 1; }
+  done
+  [ -f "$menu_entry" ] || { echo "missing: the Start-menu entry"; return 1; }
+  [ -n "$(registry_value DisplayName)" ] || { echo "missing: the uninstall entry"; return 1; }
+}
+
+# Nothing of an installation is left.
+nothing_left() {
+  [ ! -e "$installed" ] || { echo "left: $(cd "$installed" && find . -type f | tr '\n' ' ')"; return 1; }
+  [ ! -e "$menu_entry" ] || { echo "left: the Start-menu entry"; return 1; }
+  ! $wine reg query "$uninstall_key" >/dev/null 2>&1 || { echo "left: the uninstall entry"; return 1; }
+  ! $wine reg query 'HKLM\Software\Dovrek' >/dev/null 2>&1 || { echo "left: HKLM\\Software\\Dovrek"; return 1; }
+}
+
+# How many Tarvolen.exe the prefix holds, wherever they are.
+copies_installed() {
+  find "$WINEPREFIX/drive_c" -iname Tarvolen.exe | wc -l
+}
+
+echo "== Windows 7: refused"
+$wine wineboot --init >/dev/null 2>&1
+wineserver --wait
+[[ $(windows_version win7) == *" 6.1."* ]] || fail "the prefix does not report Windows 7"
+status=0
+$wine "$setup" /S >/dev/null 2>&1 || status=$?
+# Wine hands on the low byte of a Windows exit code.
+[ "$status" -eq $((1150 % 256)) ] || fail "on Windows 7 the silent installer exited with $status, not 1150"
+nothing_left >/dev/null || fail "on Windows 7 the installer left: $(nothing_left)"
+
+echo "== Windows 10: a silent install"
+[[ $(windows_version win10) == *" 10.0."* ]] || fail "the prefix does not report Windows 10"
+$wine "$setup" /S >/dev/null 2>&1 || fail "the silent install exited with $?"
+complete || fail "the silent install is not complete"
+for expected in "NoModify REG_DWORD 0x1" "NoRepair REG_DWORD 0x1" "DisplayVersion REG_SZ 1.1" \
+  "Publisher REG_SZ Dovrek" "InstallLocation REG_SZ C:\\Program Files\\Tarvolen"; do
+  name=${expected%% *}
+  value=$(registry_value "$name" | tr -s ' ')
+  [ "$name $value" = "$expected" ] || fail "$name: '$value', not '${expected#* }'"
+done
+size=$(registry_value EstimatedSize | tr -s ' ')
+[[ $size == "REG_DWORD 0x"* ]] || fail "EstimatedSize: $size"
+kilobytes=$(du -sk --apparent-size "$installed" | cut -f1)
+[ $((${size#REG_DWORD })) -ge $((kilobytes * 9 / 10)) ] ||
+  fail "EstimatedSize $((${size#REG_DWORD })) KB for $kilobytes KB installed"
+osslsigncode verify -CAfile "$packages/signer.pem" -in "$installed/Uninstall.exe" >/dev/null 2>&1 ||
+  fail "the installed uninstaller is not signed by the test certificate"
+
+echo "== the Start-menu entry starts Tarvolen"
+$wine start /unix "$menu_entry" >/dev/null 2>&1 || fail "the Start-menu entry could not be opened"
+form1=$(window_named '^Tarvolen V1\.1')
+[ -n "$form1" ] || fail "the Start-menu entry started no Tarvolen window"
+
+echo "== while Tarvolen runs"
+status=0
+$wine "$setup" /S >/dev/null 2>&1 || status=$?
+[ "$status" -eq 32 ] || fail "the installer exited with $status while Tarvolen ran, not 32"
+status=0
+$wine "$installed/Uninstall.exe" /S "$in_place" >/dev/null 2>&1 || status=$?
+[ "$status" -eq 32 ] || fail "the uninstaller exited with $status while Tarvolen ran, not 32"
+complete || fail "the uninstaller refused, yet removed something"
+xdotool mousemove --window "$form1" 240 20 click 1  # 退出
+gone '^Tarvolen V1\.1' || fail "退出 left Tarvolen open"
+wineserver --wait  # the program's process has ended with its window
+
+echo "== installed again: an upgrade in Chinese"
+$wine "$setup" >/dev/null 2>&1 &
+pids+=($!)
+question=$(window_named '^Tarvolen 安装$')
+[ -n "$question" ] || fail "the installer asked nothing about the installed copy"
+import -window root "$packages/wine-upgrade-question.png" 2>/dev/null || true
+# Enter on the question (确定), the welcome page, the licence (我接受) and the folder.
+for _ in question welcome licence folder; do
+  xdotool key --clearmodifiers Return
+  sleep 1.5
+done
+for _ in $(seq 100); do [ -f "$installed/Tarvolen.exe" ] && [ -f "$menu_entry" ] && break; sleep 0.2; done
+sleep 2  # the finish page, with 运行 Tarvolen ticked
+import -window root "$packages/wine-finish-page.png" 2>/dev/null || true
+xdotool key --clearmodifiers Return
+form1=$(window_named '^Tarvolen V1\.1')
+[ -n "$form1" ] || fail "the finish page started no Tarvolen"
+complete || fail "the upgrade is not complete"
+[ "$(copies_installed)" -eq 1 ] || fail "$(copies_installed) copies of Tarvolen.exe after the upgrade"
+entries=$($wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' 2>/dev/null |
+  tr -d '\r' | grep -c '\\Tarvolen' || true)
+[ "$entries" -eq 1 ] || fail "$entries uninstall entries for Tarvolen after the upgrade"
+xdotool mousemove --window "$form1" 240 20 click 1  # 退出
+gone '^Tarvolen V1\.1' || fail "退出 left Tarvolen open"
+wineserver --wait
+
+echo "== uninstalled as Programs and Features does it"
+uninstall=$(registry_value UninstallString | sed 's/^REG_SZ *//')
+[ "$uninstall" = '"C:\Program Files\Tarvolen\Uninstall.exe"' ] || fail "UninstallString: $uninstall"
+$wine "$installed/Uninstall.exe" /S >/dev/null 2>&1 || fail "the uninstaller exited with $?"
+# It copies itself away and runs from there: wait for it to finish.
+wineserver --wait
+for _ in $(seq 100); do nothing_left >/dev/null && break; sleep 0.1; done
+nothing_left || fail "the uninstall left something behind"
+
+echo "Windows installer: refused on Windows 7; installs, starts from the Start menu, waits for" \
+  "Tarvolen to close, upgrades in Chinese to one copy, and uninstalls without a trace"
