@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string>
 
-#include "conversion/table_panel.h"
 #include "tests/quoted.h"
+#include "tests/table_panel.h"
 
 namespace conversion {
 namespace {

@@ -9,6 +9,7 @@
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -19,15 +20,22 @@
 #include <QTranslator>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
+#include "tests/exec_watchdog.h"
 #include "tests/offscreen_screens.h"
 #include "tests/when_modal_opens.h"
 #include "tests/window_test_environment.h"
 #include "ui/application.h"
 #include "ui/pictures.h"
 #include "ui/qt_translations.h"
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -136,10 +144,12 @@ class Form1Test : public QObject {
   void ForthAndBack();
   void BlankFieldShowsTheMessage_data();
   void BlankFieldShowsTheMessage();
+  void OkHasNoPictureWhereTheStyleAsksForOne();
   void EnterConvertsNothing();
   void LongTextsAreKept();
   void ColoursOfTheWindow();
   void LinesAreDrawnOnTheFrames();
+  void DarkSchemeLeavesTheFramesReadable_data();
   void DarkSchemeLeavesTheFramesReadable();
   void CaptionsFitAtEveryDesktopFontSize_data();
   void CaptionsFitAtEveryDesktopFontSize();
@@ -342,8 +352,43 @@ void Form1Test::BlankFieldShowsTheMessage() {
   QCOMPARE(form_->focusWidget(), Control(button));  // focus once the window is active again
 }
 
+// GNOME's and KDE's styles put a picture on dialog buttons; the message box's OK keeps its
+// label alone there too.
+void Form1Test::OkHasNoPictureWhereTheStyleAsksForOne() {
+  class ButtonsWithIcons : public QProxyStyle {
+   public:
+    ButtonsWithIcons() : QProxyStyle(QStringLiteral("Fusion")) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+      if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 1;
+      return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+  };
+  QApplication::setStyle(new ButtonsWithIcons);
+  const auto restore = qScopeGuard([] { QApplication::setStyle(QStringLiteral("Fusion")); });
+  QMessageBox probe(QMessageBox::NoIcon, "", "", QMessageBox::Ok);
+  QVERIFY2(!probe.button(QMessageBox::Ok)->icon().isNull(), "the style gives OK no picture");
+
+  bool inspected = false;
+  WhenModalOpens watch([&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    QVERIFY(box != nullptr);
+    QVERIFY(box->button(QMessageBox::Ok)->icon().isNull());
+    inspected = true;
+  });
+  Click("Command1");  // the star fields are blank
+  QVERIFY(inspected);
+}
+
 void Form1Test::EnterConvertsNothing() {
   Fill({"1", "2", "3"}, 0);
+  // No button is pressed by Enter in a field, not even as a default button.
+  std::vector<std::pair<const char*, std::unique_ptr<QSignalSpy>>> clicks;
+  for (const char* name : {"Command1", "Command2", "Command3", "Command4"}) {
+    clicks.emplace_back(name,
+                        std::make_unique<QSignalSpy>(qobject_cast<QAbstractButton*>(Control(name)),
+                                                     &QAbstractButton::clicked));
+  }
   QApplication::setActiveWindow(form_.get());
   Field("Text3")->setFocus();
   WhenModalOpens watch([](QWidget*) {});
@@ -352,12 +397,7 @@ void Form1Test::EnterConvertsNothing() {
   QTest::qWait(50);
   QVERIFY(!watch.Opened());
   QCOMPARE(Texts(3), (QStringList{"", "", ""}));
-  for (const char* name : {"Command1", "Command2", "Command3", "Command4"}) {
-    if (auto* push = qobject_cast<QPushButton*>(Control(name))) {
-      QVERIFY(!push->isDefault());
-      QVERIFY(!push->autoDefault());
-    }
-  }
+  for (const auto& [name, clicks] : clicks) QVERIFY2(clicks->isEmpty(), name);
 }
 
 void Form1Test::LongTextsAreKept() {
@@ -413,26 +453,40 @@ void Form1Test::LinesAreDrawnOnTheFrames() {
 
 // The frames stay pink on a dark scheme, so what is drawn on them stays black; the fields follow
 // the scheme.
+void Form1Test::DarkSchemeLeavesTheFramesReadable_data() {
+  QTest::addColumn<bool>("while_open");
+  QTest::newRow("dark from the start") << false;
+  QTest::newRow("dark while the window is open") << true;
+}
+
 void Form1Test::DarkSchemeLeavesTheFramesReadable() {
+  QFETCH(bool, while_open);
   const QPalette standard = QApplication::palette();
-  QApplication::setPalette(DarkPalette());
+  const auto restore = qScopeGuard([&standard] { QApplication::setPalette(standard); });
+  if (!while_open) QApplication::setPalette(DarkPalette());
   Form1 dark;
   dark.show();
   QVERIFY(QTest::qWaitForWindowExposed(&dark));
+  if (while_open) {
+    QApplication::setPalette(DarkPalette());
+    QCoreApplication::sendPostedEvents();  // the change reaches windows as a posted event
+  }
   dark.findChild<QLineEdit*>("Text1")->setText("4.7");
   const QImage image = dark.grab().toImage();
-  QApplication::setPalette(standard);
 
   for (const QPoint middle : kLineMiddles) QVERIFY(InkNear(image, middle));
   for (const char* name : {"Label1", "Label4", "Label10", "Label7"}) {
     auto* label = dark.findChild<QLabel*>(name);
     const QRect area(label->mapTo(&dark, QPoint(0, 0)), label->size());
-    QVERIFY2(DarkestGrey(image, area) < 60, name);  // black ink on the pink, about 10:1
+    // Black ink, however smoothed its edges are: light ink leaves nothing darker than the pink
+    // (191).
+    QVERIFY2(DarkestGrey(image, area) < 120, name);
   }
   auto* field = dark.findChild<QLineEdit*>("Text1");
   const QPoint inside = field->mapTo(&dark, QPoint(4, 4));
   QCOMPARE(image.pixelColor(inside), QColor(30, 30, 30));  // the scheme's own field ground
   QCOMPARE(field->palette().color(QPalette::Text), QColor(230, 230, 230));
+  QCOMPARE(field->palette().color(QPalette::Window), QColor(45, 45, 45));  // its frame's shades
 }
 
 void Form1Test::CaptionsFitAtEveryDesktopFontSize_data() {
@@ -632,8 +686,9 @@ void Form1Test::ApplicationSetUpAsTheProgramEntryDoes() {
 
 void Form1Test::PicturesComeAtTwiceTheSizeForDenseScreens() {
   // Any screen denser than 1x gets the 2x pictures, scaled down rather than blown up.
-  for (const qreal ratio : {1.0, 1.25, 1.5, 2.0}) {
-    const qreal scale = ratio > 1 ? 2 : 1;
+  const std::pair<qreal, qreal> picture_scale_of_screen[] = {
+      {1.0, 1}, {1.25, 2}, {1.5, 2}, {1.75, 2}, {2.0, 2}};
+  for (const auto& [ratio, scale] : picture_scale_of_screen) {
     const QPixmap glyph = Picture("r31", ratio);
     QCOMPARE(glyph.size(), QSize(30, 30) * scale);
     QCOMPARE(glyph.devicePixelRatio(), scale);
@@ -642,7 +697,9 @@ void Form1Test::PicturesComeAtTwiceTheSizeForDenseScreens() {
     QCOMPARE(principle.devicePixelRatio(), scale);
   }
   for (const qreal ratio : {1.0, 2.0}) {
-    QCOMPARE(ArrowPicture("arrow-right").pixmap(kArrowSize, ratio).size(), kArrowSize * ratio);
+    const QPixmap arrow = ArrowPicture("arrow-right").pixmap(kArrowSize, ratio);
+    QCOMPARE(arrow.size(), kArrowSize * ratio);
+    QCOMPARE(arrow.devicePixelRatio(), ratio);
     QCOMPARE(WindowIcon("form1-icon", {16, 32}).pixmap(QSize(32, 32), ratio).size(),
              QSize(32, 32) * ratio);
     QCOMPARE(WindowIcon("form2-icon", {16}).pixmap(QSize(16, 16), ratio).size(),
@@ -662,14 +719,19 @@ void Form1Test::Command3IsOnlyAConnectionPoint() {
 void Form1Test::Command4EndsTheProgram() {
   Fill({"1", "2", "3"}, 0);  // unconverted input asks no question
   QTimer::singleShot(0, [this] { Click("Command4"); });
-  QCOMPARE(QApplication::exec(), 0);
-  QVERIFY(QApplication::topLevelWidgets().contains(form_.get()));
+  const auto [ended, exit_code] = ExecWithin(5s);
+  QVERIFY2(ended, "退出 did not end the program within 5 s");
+  QCOMPARE(exit_code, 0);
+  // The program ends as it stands: nothing is asked, and no field is changed or cleared.
+  QCOMPARE(Texts(0), (QStringList{"1", "2", "3"}));
 }
 
 void Form1Test::CloseBoxEndsTheProgram() {
   QSignalSpy last_closed(qApp, &QGuiApplication::lastWindowClosed);
   QTimer::singleShot(0, [this] { form_->close(); });
-  QCOMPARE(QApplication::exec(), 0);
+  const auto [ended, exit_code] = ExecWithin(5s);
+  QVERIFY2(ended, "closing the main window did not end the program within 5 s");
+  QCOMPARE(exit_code, 0);
   QCOMPARE(last_closed.size(), 1);
 }
 

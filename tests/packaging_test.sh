@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Installs the build into a folder, validates its desktop entry and AppStream metadata, builds
-# the Debian package, reads its fields and contents back and has lintian check it, starts the
-# packaged program, and compiles the Windows resource script and reads its version record back.
+# the Debian package, reads its fields and contents back and has lintian check it, uses the
+# packaged program on an X server (start, convert, 退出), and compiles the Windows resource
+# script and reads its version record back.
 #
-#   packaging_test.sh BUILD_DIR X11_SMOKE_TEST
+#   packaging_test.sh BUILD_DIR
 set -euo pipefail
 build=$(realpath "$1")
-smoke=$(realpath "$2")
+
+if [ -z "${TARVOLEN_PACKAGING_DISPLAY:-}" ]; then
+  exec env TARVOLEN_PACKAGING_DISPLAY=1 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -66,7 +70,26 @@ dpkg -x "$deb" "$work/root"
 status=0
 QT_QPA_PLATFORM=offscreen timeout 2 "$work/root/usr/bin/Tarvolen" 2>/dev/null || status=$?
 [ "$status" -eq 124 ] || fail "the packaged Tarvolen ended by itself on the offscreen platform ($status)"
-"$smoke" "$work/root/usr/bin/Tarvolen"
+. "$(dirname "$(realpath "$0")")/x11_windows.sh"
+use_standard_desktop
+start_window_manager || fail "openbox did not start"
+trap 'kill $window_manager 2>/dev/null; rm -rf "$work"' EXIT
+"$work/root/usr/bin/Tarvolen" 2>"$work/program.log" &
+program=$!
+form1=$(window_named '^Tarvolen V1\.1')
+if [ -z "$form1" ]; then
+  state=ended
+  kill -0 $program 2>/dev/null && state=running
+  fail "the packaged Tarvolen ($state) shows no window: $(cat "$work/program.log")
+$(xwininfo -root -tree | grep -i -e tarvolen -e mervane)"
+fi
+written=$(convert_star "$form1")
+[ "$written" = "3.67 11.00 5.50" ] || fail "the packaged Tarvolen converted star 1, 2, 3 to $written"
+xdotool mousemove --window "$form1" 240 20 click 1  # 退出
+timeout 10 tail --pid="$program" -f /dev/null || fail "the packaged Tarvolen still runs after 退出"
+status=0
+wait "$program" || status=$?
+[ "$status" -eq 0 ] || fail "the packaged Tarvolen ended with exit code $status"
 
 echo "== Windows resources"
 x86_64-w64-mingw32-windres --preprocessor=cpp -c 65001 -i "$build/tarvolen.rc" -O coff \
@@ -77,8 +100,10 @@ for line in ' FILEVERSION 1, 1, 0, 0' ' PRODUCTVERSION 1, 1, 0, 0' \
   '      VALUE "FileVersion", "1.01"' '      VALUE "ProductVersion", "1.01"' \
   '      VALUE "ProductName", "Tarvolen"' '      VALUE "InternalName", "Tarvolen"' \
   '      VALUE "OriginalFilename", "Tarvolen.exe"' \
-  "      VALUE \"FileDescription\", $summary" "      VALUE \"Comments\", $summary"; do
+  "      VALUE \"FileDescription\", $summary" "      VALUE \"Comments\", $summary" \
+  '    BLOCK "080404b0"' '    VALUE "Translation", 0x804, 1200'; do
   grep -qxF -- "$line" <<<"$record" || fail "version record lacks: $line"
 done
 grep -q 'RT_GROUP_ICON' <<<"$record" || fail "no icon in the resources"
+grep -q '^1 24 /\* RT_MANIFEST \*/' <<<"$record" || fail "no manifest in the resources"
 echo "packaging: install tree, validators, package, packaged program, Windows resources"

@@ -43,8 +43,8 @@ use_chinese_locale "$work/locale" || fail "could not build the zh_CN.UTF-8 local
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEPREFIX=$work/prefix
 wine=/usr/lib/wine/wine64
 
-openbox >/dev/null 2>&1 &
-pids+=($!)
+start_window_manager || fail "openbox did not start"
+pids+=("$window_manager")
 
 windows_version() {
   $wine winecfg -v "$1" >/dev/null 2>&1

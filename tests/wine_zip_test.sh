@@ -37,8 +37,8 @@ use_standard_desktop
 use_chinese_locale "$work/locale" || fail "could not build the zh_CN.UTF-8 locale"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
-openbox >/dev/null 2>&1 &
-pids+=($!)
+start_window_manager || fail "openbox did not start"
+pids+=("$window_manager")
 
 # A new Wine prefix, as a new Windows user has.
 new_prefix() {

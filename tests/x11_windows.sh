@@ -1,6 +1,18 @@
 # Finding and watching windows on an X server, for the tests that use Tarvolen as a person
 # would. Sourced, not run.
 
+# Starts openbox and waits until it manages windows: a window mapped while it is still starting
+# up may never be shown. Its process id is left in $window_manager.
+start_window_manager() {
+  openbox >/dev/null 2>&1 &
+  window_manager=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # The window whose title matches, waited for until it is mapped and painted (a window not yet
 # painted shows one colour); nothing when none comes.
 window_named() {

@@ -56,7 +56,7 @@ QFont CaptionFont() {
   return font;
 }
 
-// The application's title, the caption of every message box.
+// The caption of every message box (the window itself is titled Tarvolen).
 const QString kMessageCaption = QStringLiteral("Mervane");
 
 // A Song face for the fields and units: 宋体 where it exists, its stand-ins elsewhere.

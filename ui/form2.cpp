@@ -36,8 +36,8 @@ Form2::Form2(QWidget* parent)
   setWindowIcon(WindowIcon(QStringLiteral("form2-icon"), {16}));
   setFixedSize(Pixels(6750), Pixels(7500));
 
-  // The picture is one column wider and one row taller than the window can show: its last
-  // column is cut off, and the window's own colour shows in the last row.
+  // The 451 x 499 picture in the 450 x 500 window is one column wider and one row shorter: its
+  // last column is cut off, and the window's own colour shows in the last row.
   picture_->setObjectName(QStringLiteral("Image1"));
   picture_->setGeometry(0, 0, width(), height() - 1);
   picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);

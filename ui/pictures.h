@@ -7,7 +7,8 @@
 #include <QString>
 #include <initializer_list>
 
-// The pictures embedded under :/assets/, each at 1x and 2x.
+// The pictures of ui/assets/, each drawn at 1x and 2x: those the main window shows at start-up
+// from the raw pixels compiled in, the others from :/assets/.
 
 // A window icon from "<base>-<size>" pictures, such as form1-icon-16 and form1-icon-32.
 QIcon WindowIcon(const QString& base, std::initializer_list<int> sizes);

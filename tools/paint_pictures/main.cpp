@@ -5,7 +5,6 @@
 // output is committed under ui/assets/ and packaging/icons/.
 //
 //   paint_pictures ASSETS_FOLDER ICONS_FOLDER
-//   paint_pictures --raw-pixels ASSETS_FOLDER SOURCE_FILE   the start-up pictures as raw pixels
 
 #include <QDir>
 #include <QGuiApplication>
@@ -17,11 +16,6 @@
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
-  if (argc == 4 && QByteArray(argv[1]) == "--raw-pixels") {
-    return WriteRawPixels(QDir(QString::fromLocal8Bit(argv[2])), QString::fromLocal8Bit(argv[3]))
-               ? 0
-               : 1;
-  }
   if (argc != 3) {
     qCritical("usage: paint_pictures ASSETS_FOLDER ICONS_FOLDER");
     return 2;

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QDir>
 #include <QImage>
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 // Each picture at `scale` times its size in pixels.
 
@@ -29,9 +27,3 @@ QImage PaintPrinciple(int scale);
 
 // Writes the images into one Windows icon file, each stored as PNG.
 bool WriteIco(const QList<QImage>& images, const QString& path);
-
-// The files of ui/assets/ that the main window shows at start-up.
-const QStringList& StartupPictureFiles();
-
-// Writes those pictures of `assets` as raw pixels into a C++ source file for ui/.
-bool WriteRawPixels(const QDir& assets, const QString& path);
