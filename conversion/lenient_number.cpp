@@ -57,8 +57,9 @@ bool IsSpaceLikeOrInvisible(unsigned char lead, unsigned char middle, unsigned c
 
 // The three-byte UTF-8 forms that input methods type in place of ASCII: the full-width digits,
 // signs, point and exponent letters (U+FF0B, U+FF0D, U+FF0E, U+FF10 to U+FF19, U+FF25,
-// U+FF45), the minus sign U+2212 and the ideographic space U+3000; and the characters above
-// that are skipped as blanks.
+// U+FF45), the minus sign U+2212, the ideographic space U+3000, and the full stops U+3002 and
+// U+FF61 that Chinese punctuation mode types for "."; and the characters above that are
+// skipped as blanks.
 char WideSymbolKind(unsigned char lead, unsigned char middle, unsigned char last) {
   if (lead == 0xEF && middle == 0xBC) {  // U+FF00 to U+FF3F
     if (last >= 0x90 && last <= 0x99) return static_cast<char>('0' + (last - 0x90));
@@ -76,7 +77,9 @@ char WideSymbolKind(unsigned char lead, unsigned char middle, unsigned char last
     }
   }
   if (lead == 0xEF && middle == 0xBD && last == 0x85) return 'e';
+  if (lead == 0xEF && middle == 0xBD && last == 0xA1) return '.';
   if (lead == 0xE3 && middle == 0x80 && last == 0x80) return ' ';
+  if (lead == 0xE3 && middle == 0x80 && last == 0x82) return '.';
   if (lead == 0xE2 && middle == 0x88 && last == 0x92) return '-';
   if (IsSpaceLikeOrInvisible(lead, middle, last)) return ' ';
   return '\0';

@@ -93,13 +93,16 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"1\u20612", 1000}, ReadCase{"1\u20652", 1000}, ReadCase{"1\u206a2", 1000},
         ReadCase{"1\ufefe2", 1000}, ReadCase{"5\xc2", 5000}, ReadCase{"5\xe2\x80", 5000}));
 
-INSTANTIATE_TEST_SUITE_P(FullWidthFormsReadLikeAscii, ReadOhmsTest,
-                         testing::Values(ReadCase{"１２．５", 12500},
-                                         ReadCase{"０１２３４５６７８９", 123456789000},
-                                         ReadCase{"－３", -3000}, ReadCase{"＋４", 4000},
-                                         ReadCase{"−3", -3000}, ReadCase{"4.7ｅ1", 47000},
-                                         ReadCase{"4.7Ｅ－1", 470}, ReadCase{"２.2ｋ", 2200},
-                                         ReadCase{"1２", 12000}));
+INSTANTIATE_TEST_SUITE_P(
+    FullWidthFormsReadLikeAscii, ReadOhmsTest,
+    testing::Values(ReadCase{"１２．５", 12500}, ReadCase{"０１２３４５６７８９", 123456789000},
+                    ReadCase{"－３", -3000}, ReadCase{"＋４", 4000}, ReadCase{"−3", -3000},
+                    ReadCase{"4.7ｅ1", 47000}, ReadCase{"4.7Ｅ－1", 470}, ReadCase{"２.2ｋ", 2200},
+                    ReadCase{"1２", 12000},
+                    // the full stop of Chinese punctuation mode, and its
+                    // half-width form
+                    ReadCase{"4。7", 4700}, ReadCase{"4｡7", 4700}, ReadCase{"。5", 500},
+                    ReadCase{"4。7。1", 4700}, ReadCase{"4。7ｅ1", 47000}));
 
 INSTANTIATE_TEST_SUITE_P(
     BeyondTheRangeOfADouble, ReadOhmsTest,

@@ -57,6 +57,8 @@ char AsciiForm(char32_t c) {
     case U'−':
       return '-';
     case U'．':
+    case U'。':
+    case U'｡':
       return '.';
     case U'Ｅ':
       return 'E';
@@ -121,13 +123,13 @@ class TextMaker {
 
   std::string Piece() {
     static const std::vector<std::string> kSymbols = {
-        "+",        "-",      ".",      "e",      "E",      "e-",     "E+",     " ",
-        "\t",       "\n",     "\r",     "\u3000", "\u00a0", "\u2007", "\u202f", "\u200b",
-        "\u200c",   "\u200d", "\u200e", "\u200f", "\u202a", "\u202c", "\u202e", "\u2060",
-        "\u2066",   "\u2069", "\ufeff", "０",     "５",     "９",     "＋",     "－",
-        "−",        "．",     "Ｅ",     "ｅ",     "k",      "K",      "Ω",      ",",
-        "x",        "\u200a", "\u2010", "\u2061", "\u00a1", "\xff",   "\xc2",   "\xe2\x80",
-        "\xef\xbc", "inf",    "nan",    "千"};
+        "+",      "-",        ".",        "e",      "E",      "e-",     "E+",     " ",
+        "\t",     "\n",       "\r",       "\u3000", "\u00a0", "\u2007", "\u202f", "\u200b",
+        "\u200c", "\u200d",   "\u200e",   "\u200f", "\u202a", "\u202c", "\u202e", "\u2060",
+        "\u2066", "\u2069",   "\ufeff",   "０",     "５",     "９",     "＋",     "－",
+        "−",      "．",       "。",       "｡",      "Ｅ",     "ｅ",     "k",      "K",
+        "Ω",      ",",        "x",        "\u200a", "\u2010", "\u2061", "\u00a1", "\xff",
+        "\xc2",   "\xe2\x80", "\xef\xbc", "inf",    "nan",    "千"};
     switch (Uniform(0, 9)) {
       case 0:  // a long run of digits, sometimes all zeros
         return std::string(static_cast<std::size_t>(Uniform(15, 400)), Uniform(0, 3) ? '9' : '0') +
