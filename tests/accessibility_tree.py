@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Prints what a screen reader is told of a running program's windows: one line per object,
-indented by depth, as role, name and description, through AT-SPI.
+indented by depth, as role, name and description, and "modal" for a modal window, through
+AT-SPI.
 
     accessibility_tree.py APPLICATION_NAME
 """
@@ -24,7 +25,8 @@ def walk(node, depth):
     if not states.contains(pyatspi.STATE_SHOWING) and depth > 1:
         return
     description = node.description.replace("\n", " / ")
-    print(f"{'  ' * depth}{node.getRoleName()} | {node.name} | {description}")
+    modal = " | modal" if states.contains(pyatspi.STATE_MODAL) else ""
+    print(f"{'  ' * depth}{node.getRoleName()} | {node.name} | {description}{modal}")
     for child in node:
         if child is not None:
             walk(child, depth + 1)

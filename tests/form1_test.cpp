@@ -31,6 +31,7 @@
 #include "tests/offscreen_screens.h"
 #include "tests/when_modal_opens.h"
 #include "tests/window_test_environment.h"
+#include "ui/accessible_windows.h"
 #include "ui/application.h"
 #include "ui/pictures.h"
 #include "ui/qt_translations.h"
@@ -101,6 +102,9 @@ QPalette DarkPalette() {
 class Form1Test : public QObject {
   Q_OBJECT
 
+ public:
+  Form1Test() { InstallAccessibleModalWindows(); }  // as the program sets it up
+
  private:
   std::unique_ptr<Form1> form_;
 
@@ -146,6 +150,9 @@ class Form1Test : public QObject {
   void BlankFieldShowsTheMessage();
   void OkHasNoPictureWhereTheStyleAsksForOne();
   void EnterConvertsNothing();
+  void EnterPressesTheFocusedButton_data();
+  void EnterPressesTheFocusedButton();
+  void ResultsCanBeUndone();
   void LongTextsAreKept();
   void ColoursOfTheWindow();
   void LinesAreDrawnOnTheFrames();
@@ -344,6 +351,11 @@ void Form1Test::BlankFieldShowsTheMessage() {
     QVERIFY(box->buttons().front()->icon().isNull());  // its label alone, on every platform
     QVERIFY(box->isModal());
     QCOMPARE(box->parentWidget(), form_.get());
+    // Announced as an alert, under its caption.
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(box);
+    QCOMPARE(heard->role(), QAccessible::AlertMessage);
+    QCOMPARE(heard->text(QAccessible::Name), QString("Mervane"));
+    QVERIFY(heard->state().modal);
   });
   Click(button);
   QVERIFY(watch.Opened());
@@ -398,6 +410,57 @@ void Form1Test::EnterConvertsNothing() {
   QVERIFY(!watch.Opened());
   QCOMPARE(Texts(3), (QStringList{"", "", ""}));
   for (const auto& [name, clicks] : clicks) QVERIFY2(clicks->isEmpty(), name);
+}
+
+void Form1Test::EnterPressesTheFocusedButton_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+  QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+  QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+}
+
+void Form1Test::EnterPressesTheFocusedButton() {
+  QFETCH(int, key);
+  QFETCH(Qt::KeyboardModifiers, modifiers);
+  QApplication::setActiveWindow(form_.get());
+  const auto press = [&](const char* name) {
+    Control(name)->setFocus();
+    QTest::keyClick(Control(name), Qt::Key(key), modifiers);
+  };
+  Fill({"1", "2", "3"}, 0);
+  press("Command1");
+  QCOMPARE(Texts(3), (QStringList{"3.67", "11.00", "5.50"}));
+  Fill({"30", "30", "30"}, 3);
+  press("Command2");
+  QCOMPARE(Texts(0), (QStringList{"10.00", "10.00", "10.00"}));
+  QSignalSpy formulas(form_.get(), &Form1::Command3Clicked);
+  press("Command3");
+  QCOMPARE(formulas.count(), 1);
+  // Shift+Enter is not Enter.
+  Control("Command3")->setFocus();
+  QTest::keyClick(Control("Command3"), Qt::Key(key), modifiers | Qt::ShiftModifier);
+  QCOMPARE(formulas.count(), 1);
+  for (const char* name : {"Command3", "Command4"})
+    QVERIFY2(!qobject_cast<QPushButton*>(Control(name))->isDefault(), name);
+}
+
+// A conversion writes its results as edits: Ctrl+Z in a result field brings back what was
+// there, and a second Ctrl+Y writes the result again.
+void Form1Test::ResultsCanBeUndone() {
+  Field("Text4")->setText("9");
+  Field("Text5")->clear();
+  Fill({"1", "2", "3"}, 0);
+  Click("Command1");
+  QLineEdit* result = Field("Text4");
+  QCOMPARE(result->text(), QString("3.67"));
+  QVERIFY(!result->hasSelectedText());
+  QCOMPARE(result->cursorPosition(), 0);
+  QTest::keyClick(result, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(result->text(), QString("9"));
+  QTest::keyClick(result, Qt::Key_Y, Qt::ControlModifier);
+  QCOMPARE(result->text(), QString("3.67"));
+  QTest::keyClick(Field("Text5"), Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(Field("Text5")->text(), QString());
 }
 
 void Form1Test::LongTextsAreKept() {
@@ -563,8 +626,16 @@ void Form1Test::TextsWiderThanTheirFieldShowInTheToolTip() {
   QCOMPARE(Field("Text1")->toolTip(), QString("1234567890.123456"));
   Field("Text1")->setText("12");
   QCOMPARE(Field("Text1")->toolTip(), QString());
-  Field("Text2")->setText(QString(5000, '7'));
-  QCOMPARE(Field("Text2")->toolTip(), QString(1000, '7') + "…");
+  // Long texts come in lines of 50 characters, four at most, then "…": a 100 kB text no wider
+  // than a short one.
+  const QString line(50, '7');
+  Field("Text2")->setText(QString(120, '7'));
+  QCOMPARE(Field("Text2")->toolTip(), line + "\n" + line + "\n" + QString(20, '7'));
+  Field("Text2")->setText(QString(200, '7'));
+  QCOMPARE(Field("Text2")->toolTip(), QStringList(4, line).join('\n'));
+  Field("Text2")->setText(QString(100'000, '7'));
+  QCOMPARE(Field("Text2")->toolTip(),
+           QStringList(3, line).join('\n') + "\n" + QString(49, '7') + "…");
 }
 
 void Form1Test::ScreenReadersHearTheControlsAndNoDecoration() {
@@ -647,7 +718,11 @@ void Form1Test::ArrowButtonsShowArrowAndCaption() {
 void Form1Test::AccessibleNames() {
   const QStringList names{"星形 R1",    "星形 R2",    "星形 R3",
                           "三角形 R12", "三角形 R23", "三角形 R31"};
-  for (int i = 0; i < kFields.size(); ++i) QCOMPARE(Field(kFields[i])->accessibleName(), names[i]);
+  for (int i = 0; i < kFields.size(); ++i) {
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(Field(kFields[i]));
+    QCOMPARE(heard->text(QAccessible::Name), names[i]);
+    QCOMPARE(heard->text(QAccessible::Description), QString("千欧"));  // the unit beside it
+  }
 }
 
 void Form1Test::OkSpeaksTheUsersLanguage() {

@@ -13,6 +13,7 @@
 #include "tests/offscreen_screens.h"
 #include "tests/when_modal_opens.h"
 #include "tests/window_test_environment.h"
+#include "ui/accessible_windows.h"
 #include "ui/form1.h"
 
 namespace {
@@ -25,6 +26,9 @@ QPushButton* CloseButton(QDialog* form2) {
 
 class Form2Test : public QObject {
   Q_OBJECT
+
+ public:
+  Form2Test() { InstallAccessibleModalWindows(); }  // as the program sets it up
 
  private:
   std::unique_ptr<Form1> form1_;
@@ -181,6 +185,8 @@ void Form2Test::PixelsOfThePicture() {
 void Form2Test::ScreenReadersHearThePictureAsText() {
   OpenForm2([](QDialog* form2) {
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form2);
+    QCOMPARE(window->role(), QAccessible::Dialog);
+    QVERIFY(window->state().modal);  // so a screen reader keeps to it
     QStringList names;
     QString description;
     for (int i = 0; i < window->childCount(); ++i) {

@@ -72,7 +72,7 @@ form1=$(window_named '^Tarvolen V1\.1')
 check_window "$form1" 'Tarvolen V1.1  -  [编程: Dovrek]' 491 186
 
 tree=$(accessibility_tree) || fail "no accessibility tree"
-for line in 'text | 星形 R1 |' 'text | 三角形 R31 |' 'push button | 星形到三角形 |' \
+for line in 'text | 星形 R1 | 千欧' 'text | 三角形 R31 | 千欧' 'push button | 星形到三角形 |' \
   'push button | 退出 |' 'image | R1 |' 'image | R12 |' 'image | R31 |'; do
   grep -qF -- "$line" <<<"$tree" || fail "the screen reader is not told of \"$line\":"$'\n'"$tree"
 done
@@ -83,6 +83,7 @@ box=$(window_named '^Mervane$')
 [ -n "$box" ] || fail "no message box for blank star fields"
 tree=$(accessibility_tree)
 grep -qF 'label | 请填写星形的每个电阻值！ |' <<<"$tree" || fail "the message:"$'\n'"$tree"
+grep -qE '^  alert \| Mervane \|.*\| modal$' <<<"$tree" || fail "the box is no modal alert:"$'\n'"$tree"
 grep -qF 'push button | 确定 |' <<<"$tree" || fail "the OK button does not say 确定:"$'\n'"$tree"
 xdotool key --clearmodifiers Return
 gone '^Mervane$' || fail "the message box stayed open"
@@ -99,6 +100,8 @@ xprop -id "$form2" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG || f
 xprop -id "$form2" WM_TRANSIENT_FOR | grep -q "window id # $(printf '0x%x' "$form1")$" ||
   fail "not transient for the main window"
 tree=$(accessibility_tree)
+grep -qE '^  dialog \| Tarvolen 计算原理  -  \[编程: Dovrek\] \|.*\| modal$' <<<"$tree" ||
+  fail "the formula window is not told as a modal dialog:"$'\n'"$tree"
 grep -qF 'image | 计算原理 | 1. 星形电阻转换为三角形电阻: / R12 = (R1×R2 + R2×R3 + R3×R1) / R3' <<<"$tree" ||
   fail "the formula picture is not told as text:"$'\n'"$tree"
 xdotool mousemove --window "$form2" 396 28 click 1  # 关闭

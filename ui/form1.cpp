@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -175,17 +176,31 @@ bool FitsItsField(const QLineEdit& field) {
          field.fontMetrics().horizontalAdvance(field.text()) <= room;
 }
 
-// A field whose text does not fit shows it whole in its tooltip, up to a length a tooltip
-// can show.
+// A field whose text does not fit shows it in its tooltip: whole when it is short enough,
+// in lines short enough to read, and cut with "…" after a few of them.
 void ShowWholeTextInToolTip(QLineEdit& field) {
-  constexpr qsizetype kToolTipLength = 1000;
+  constexpr qsizetype kLineLength = 50;
+  constexpr qsizetype kLines = 4;
   if (FitsItsField(field)) {
     field.setToolTip(QString());
-  } else if (field.text().size() <= kToolTipLength) {
-    field.setToolTip(field.text());
-  } else {
-    field.setToolTip(field.text().left(kToolTipLength) + QStringLiteral("…"));
+    return;
   }
+  QString shown = field.text();
+  if (shown.size() > kLineLength * kLines) {
+    shown.truncate(kLineLength * kLines - 1);
+    shown += QStringLiteral("…");
+  }
+  // Digits have no spaces to break at, so the lines are cut at a fixed length.
+  for (qsizetype at = kLineLength; at < shown.size(); at += kLineLength + 1)
+    shown.insert(at, QLatin1Char('\n'));
+  field.setToolTip(shown);
+}
+
+bool IsEnter(const QEvent& event) {
+  if (event.type() != QEvent::KeyPress) return false;
+  const auto& key = static_cast<const QKeyEvent&>(event);
+  return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+         (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 std::size_t Index(conversion::Field field) { return static_cast<std::size_t>(field); }
@@ -234,6 +249,8 @@ Form1::Form1(QWidget* parent)
   }
   fields_[0]->setFocus();
 
+  const std::array<QAbstractButton*, 4> buttons{command1, command2, command3, command4};
+  for (QAbstractButton* button : buttons) button->installEventFilter(this);
   connect(command1, &QAbstractButton::clicked, this, &Form1::ConvertStarToTriangle);
   connect(command2, &QAbstractButton::clicked, this, &Form1::ConvertTriangleToStar);
   connect(command3, &QAbstractButton::clicked, this, &Form1::Command3Clicked);
@@ -252,11 +269,17 @@ QGroupBox* Form1::AddFrame(const QString& name, const QString& caption, const QR
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-  auto* frame = qobject_cast<QGroupBox*>(watched);
-  if (frame == nullptr || event->type() != QEvent::Paint)
-    return QWidget::eventFilter(watched, event);
-  PaintFrame(*frame, frame->objectName() == QLatin1String("Frame1") ? 0 : 1);
-  return true;
+  if (auto* frame = qobject_cast<QGroupBox*>(watched); frame && event->type() == QEvent::Paint) {
+    PaintFrame(*frame, frame->objectName() == QLatin1String("Frame1") ? 0 : 1);
+    return true;
+  }
+  // Enter and the keypad's Enter press the focused button, as on Windows, where Qt's buttons
+  // outside a dialog take only Space.
+  if (auto* button = qobject_cast<QAbstractButton*>(watched); button && IsEnter(*event)) {
+    button->click();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 // Pictures come at the scale of the screen the window is on, so they are picked again when it
@@ -297,6 +320,7 @@ void Form1::AddRow(QGroupBox* frame, const GroupColumns& columns, int row, int f
   text->setFont(SongFont(14.25, false));
   text->setMaxLength(std::numeric_limits<int>::max());
   text->setAccessibleName(frame->title() + QLatin1Char(' ') + role);  // "星形 R1" and so on
+  text->setAccessibleDescription(QStringLiteral("千欧"));  // what the "KΩ" beside it says
   connect(text, &QLineEdit::textChanged, text, [text] { ShowWholeTextInToolTip(*text); });
   fields_[field] = text;
 
@@ -314,10 +338,12 @@ std::string Form1::Text(conversion::Field field) const {
   return fields_[Index(field)]->text().toStdString();
 }
 
-// A written value shows its leading, most significant digits when it is wider than its field.
+// A written value replaces the field's text as an edit would, so that Ctrl+Z brings the old
+// text back; it shows its leading, most significant digits when it is wider than its field.
 void Form1::SetText(conversion::Field field, std::string_view text) {
   QLineEdit* target = fields_[Index(field)];
-  target->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  target->selectAll();
+  target->insert(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   target->setCursorPosition(0);
 }
 
