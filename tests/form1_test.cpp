@@ -658,10 +658,16 @@ void Form1Test::MovingToADenseScreenPicksThe2xGlyphs() {
   const auto glyph_ratio = [this] {
     return qobject_cast<QLabel*>(Control("Image6"))->pixmap().devicePixelRatio();
   };
+  // The arrow's icon holds the one picture for the screen: 2x, with no 1x to blow up.
+  const auto arrow_sizes = [this] {
+    return qobject_cast<QToolButton*>(Control("Command2"))->icon().availableSizes();
+  };
   QCOMPARE(glyph_ratio(), 1.0);
+  QCOMPARE(arrow_sizes(), QList<QSize>{kArrowSize});
   form_->windowHandle()->setScreen(dense);
   QTRY_COMPARE(form_->devicePixelRatioF(), 2.0);
   QCOMPARE(glyph_ratio(), 2.0);
+  QCOMPARE(arrow_sizes(), QList<QSize>{kArrowSize * 2});
   form_->windowHandle()->setScreen(QGuiApplication::primaryScreen());
   QTRY_COMPARE(glyph_ratio(), 1.0);
 }
@@ -761,25 +767,29 @@ void Form1Test::ApplicationSetUpAsTheProgramEntryDoes() {
 
 void Form1Test::PicturesComeAtTwiceTheSizeForDenseScreens() {
   // Any screen denser than 1x gets the 2x pictures, scaled down rather than blown up.
-  const std::pair<qreal, qreal> picture_scale_of_screen[] = {
-      {1.0, 1}, {1.25, 2}, {1.5, 2}, {1.75, 2}, {2.0, 2}};
-  for (const auto& [ratio, scale] : picture_scale_of_screen) {
-    const QPixmap glyph = Picture("r31", ratio);
+  const struct {
+    qreal screen;
+    qreal picture_scale;
+  } kScales[] = {{1.0, 1}, {1.25, 2}, {1.5, 2}, {1.75, 2}, {2.0, 2}};
+  for (const auto& [screen, scale] : kScales) {
+    const QPixmap glyph = Picture("r31", screen);
     QCOMPARE(glyph.size(), QSize(30, 30) * scale);
     QCOMPARE(glyph.devicePixelRatio(), scale);
-    const QPixmap principle = Picture("principle", ratio);
+    const QPixmap principle = Picture("principle", screen);
     QCOMPARE(principle.size(), QSize(451, 499) * scale);
     QCOMPARE(principle.devicePixelRatio(), scale);
+    const QPixmap arrow = ArrowPicture("arrow-right", screen);
+    QCOMPARE(arrow.size(), QSize(32, 17) * scale);
+    QCOMPARE(arrow.devicePixelRatio(), scale);
   }
-  for (const qreal ratio : {1.0, 2.0}) {
-    const QPixmap arrow = ArrowPicture("arrow-right").pixmap(kArrowSize, ratio);
-    QCOMPARE(arrow.size(), kArrowSize * ratio);
-    QCOMPARE(arrow.devicePixelRatio(), ratio);
-    QCOMPARE(WindowIcon("form1-icon", {16, 32}).pixmap(QSize(32, 32), ratio).size(),
-             QSize(32, 32) * ratio);
-    QCOMPARE(WindowIcon("form2-icon", {16}).pixmap(QSize(16, 16), ratio).size(),
-             QSize(16, 16) * ratio);
-  }
+  // Window icons: the 16 px one at 2x is the 32 px one, which is drawn for that size.
+  const QIcon form1 = WindowIcon("form1-icon", {16, 32});
+  QCOMPARE(form1.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {64, 64}}));
+  QImage small_at_2x = form1.pixmap(QSize(16, 16), 2).toImage();
+  small_at_2x.setDevicePixelRatio(1);
+  QCOMPARE(small_at_2x, form1.pixmap(QSize(32, 32), 1).toImage());
+  const QIcon form2 = WindowIcon("form2-icon", {16});
+  QCOMPARE(form2.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}}));
 }
 
 void Form1Test::Command3IsOnlyAConnectionPoint() {

@@ -104,13 +104,13 @@ QLabel* AddLabel(QWidget* parent, const QString& name, const QString& text, cons
   return label;
 }
 
-// A picture button: its arrow over its caption, taking the focus when clicked.
+// A picture button: its arrow over its caption, taking the focus when clicked. The arrow is
+// set with the glyphs, at the screen's scale.
 QToolButton* AddArrowButton(QWidget* parent, const QString& name, const QString& caption,
-                            const QString& arrow, const QRect& geometry) {
+                            const QRect& geometry) {
   auto* button = new QToolButton(parent);
   button->setObjectName(name);
   button->setText(caption);
-  button->setIcon(ArrowPicture(arrow));
   button->setIconSize(kArrowSize);
   button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   button->setFocusPolicy(Qt::StrongFocus);
@@ -227,9 +227,10 @@ Form1::Form1(QWidget* parent)
   auto* command3 = AddTextButton(this, QStringLiteral("Command3"), QStringLiteral("计算原理"),
                                  TwipRect(2880, 600, 1455, 615));
   auto* command1 = AddArrowButton(this, QStringLiteral("Command1"), QStringLiteral("星形到三角形"),
-                                  QStringLiteral("arrow-right"), TwipRect(2880, 1320, 1455, 615));
+                                  TwipRect(2880, 1320, 1455, 615));
   auto* command2 = AddArrowButton(this, QStringLiteral("Command2"), QStringLiteral("三角形到星形"),
-                                  QStringLiteral("arrow-left"), TwipRect(2880, 2040, 1455, 615));
+                                  TwipRect(2880, 2040, 1455, 615));
+  arrows_ = {{{command1, QStringLiteral("arrow-right")}, {command2, QStringLiteral("arrow-left")}}};
 
   const QString star_roles[] = {QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("R3")};
   const QString triangle_roles[] = {QStringLiteral("R12"), QStringLiteral("R23"),
@@ -296,6 +297,8 @@ void Form1::ShowGlyphs() {
   glyph_ratio_ = devicePixelRatioF();
   for (QLabel* glyph : glyphs_)
     glyph->setPixmap(Picture(glyph->accessibleName().toLower(), glyph_ratio_));
+  for (const auto& [button, arrow] : arrows_)
+    button->setIcon(QIcon(ArrowPicture(arrow, glyph_ratio_)));
 }
 
 // One row of a group: the R glyph, "=", the field and its unit. Rows stand 600 twips apart.

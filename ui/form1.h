@@ -4,12 +4,14 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "conversion/commands.h"
 
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QToolButton;
 
 // The main window: the star fields on the left, the triangle fields on the right and the four
 // buttons between them. It is the panel on which the conversions work.
@@ -54,5 +56,6 @@ class Form1 : public QWidget, public conversion::FieldPanel {
 
   std::array<QLineEdit*, 6> fields_{};
   std::array<QLabel*, 6> glyphs_{};
-  qreal glyph_ratio_ = 0;  // the device pixel ratio the glyphs were last picked for
+  std::array<std::pair<QToolButton*, QString>, 2> arrows_{};  // Command1 and Command2
+  qreal glyph_ratio_ = 0;  // the device pixel ratio the glyphs and arrows were last picked for
 };

@@ -39,21 +39,21 @@ QIcon WindowIcon(const QString& base, std::initializer_list<int> sizes) {
   QIcon icon;
   for (const int size : sizes) {
     const QString name = QStringLiteral("%1-%2").arg(base).arg(size);
-    for (const int scale : {1, 2}) icon.addPixmap(QPixmap::fromImage(Load(name, scale, true)));
+    icon.addPixmap(QPixmap::fromImage(Load(name, 1, true)));
+    // A size drawn of its own at twice this one stands for this one at 2x.
+    if (std::find(sizes.begin(), sizes.end(), 2 * size) == sizes.end())
+      icon.addPixmap(QPixmap::fromImage(Load(name, 2, true)));
   }
   return icon;
 }
 
-QIcon ArrowPicture(const QString& name) {
-  QIcon icon;
-  for (const int scale : {1, 2}) {
-    QPixmap rows = QPixmap::fromImage(Load(name, scale, true)
-                                          .copy(0, kArrowTopRow * scale, kArrowSize.width() * scale,
-                                                kArrowSize.height() * scale));
-    rows.setDevicePixelRatio(scale);
-    icon.addPixmap(rows);
-  }
-  return icon;
+QPixmap ArrowPicture(const QString& name, qreal device_pixel_ratio) {
+  const int scale = device_pixel_ratio > 1 ? 2 : 1;
+  QPixmap rows = QPixmap::fromImage(
+      Load(name, scale, true)
+          .copy(0, kArrowTopRow * scale, kArrowSize.width() * scale, kArrowSize.height() * scale));
+  rows.setDevicePixelRatio(scale);
+  return rows;
 }
 
 QPixmap Picture(const QString& name, qreal device_pixel_ratio) {

@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
   for (const int scale : {1, 2}) {
     const QString suffix = scale == 1 ? QString() : QStringLiteral("@2x");
     const QString pixelArt = scale == 1 ? QStringLiteral(".xpm") : QStringLiteral(".png");
-    save(PaintNotepadIcon(16, scale), "form1-icon-16" + suffix + pixelArt);
+    // At 2x the 32 px icon, drawn of its own, stands for the 16 px one.
+    if (scale == 1) save(PaintNotepadIcon(16, scale), "form1-icon-16" + pixelArt);
     save(PaintNotepadIcon(32, scale), "form1-icon-32" + suffix + pixelArt);
     save(PaintQuestionIcon(scale), "form2-icon-16" + suffix + pixelArt);
     save(PaintArrow(false, scale), "arrow-right" + suffix + pixelArt);
