@@ -23,6 +23,7 @@ echo "== install tree"
 cmake --install "$build" --prefix "$work/install" >/dev/null
 expected="bin/Tarvolen
 share/applications/org.tarvolen.Tarvolen.desktop
+share/doc/tarvolen/README.md.gz
 share/doc/tarvolen/changelog.gz
 share/doc/tarvolen/copyright
 share/icons/hicolor/128x128/apps/org.tarvolen.Tarvolen.png
@@ -36,12 +37,21 @@ share/man/man1/Tarvolen.1.gz
 share/metainfo/org.tarvolen.Tarvolen.metainfo.xml"
 installed=$(cd "$work/install" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 [ "$installed" = "$expected" ] || fail "installed files:"$'\n'"$installed"
+links="bin/tarvolen -> Tarvolen
+share/man/man1/tarvolen.1.gz -> Tarvolen.1.gz"
+installed_links=$(cd "$work/install" && find . -type l -printf '%P -> %l\n' | LC_ALL=C sort)
+[ "$installed_links" = "$links" ] || fail "installed links:"$'\n'"$installed_links"
+zcat "$work/install/share/doc/tarvolen/README.md.gz" | cmp -s - "$(dirname "$(realpath "$0")")/../README.md" ||
+  fail "the installed README is not the project's"
+zcat "$work/install/share/man/man1/Tarvolen.1.gz" | grep -q /usr/share/doc/tarvolen/README.md.gz ||
+  fail "the manual page does not point to the README"
 for size in 16 24 32 48 64 128 256; do
   file "$work/install/share/icons/hicolor/${size}x$size/apps/org.tarvolen.Tarvolen.png" |
     grep -q "PNG image data, $size x $size" || fail "icon $size"
 done
 desktop="$work/install/share/applications/org.tarvolen.Tarvolen.desktop"
 grep -qx 'Comment=电阻换算，轻松完成' "$desktop" || fail "desktop entry comment"
+window_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$work/install/share/metainfo/org.tarvolen.Tarvolen.metainfo.xml" ||
   fail "appstreamcli validate"
@@ -61,8 +71,10 @@ depends=$(dpkg-deb -f "$deb" Depends)
 for package in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 qt6-translations-l10n fonts-noto-cjk; do
   [[ $depends == *"$package"* ]] || fail "Depends lacks $package: $depends"
 done
+[ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] || fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | LC_ALL=C sort)
-[ "$contents" = "$(sed 's|^|./usr/|' <<<"$expected")" ] || fail "package contents:"$'\n'"$contents"
+packaged=$( (echo "$expected"; sed 's/ -> .*//' <<<"$links") | sed 's|^|./usr/|' | LC_ALL=C sort)
+[ "$contents" = "$packaged" ] || fail "package contents:"$'\n'"$contents"
 echo "Depends: $depends"
 
 echo "== the packaged program"
@@ -74,7 +86,7 @@ QT_QPA_PLATFORM=offscreen timeout 2 "$work/root/usr/bin/Tarvolen" 2>/dev/null ||
 use_standard_desktop
 start_window_manager || fail "openbox did not start"
 trap 'kill $window_manager 2>/dev/null; rm -rf "$work"' EXIT
-"$work/root/usr/bin/Tarvolen" 2>"$work/program.log" &
+"$work/root/usr/bin/tarvolen" 2>"$work/program.log" &  # by the lower-case name
 program=$!
 form1=$(window_named '^Tarvolen V1\.1')
 if [ -z "$form1" ]; then
@@ -83,6 +95,9 @@ if [ -z "$form1" ]; then
   fail "the packaged Tarvolen ($state) shows no window: $(cat "$work/program.log")
 $(xwininfo -root -tree | grep -i -e tarvolen -e mervane)"
 fi
+# Docks tie the window to its launcher by its class.
+xprop -id "$form1" WM_CLASS | grep -qF "= \"tarvolen\", \"$window_class\"" ||
+  fail "WM_CLASS $(xprop -id "$form1" WM_CLASS), the desktop entry's StartupWMClass=$window_class"
 written=$(convert_star "$form1")
 [ "$written" = "3.67 11.00 5.50" ] || fail "the packaged Tarvolen converted star 1, 2, 3 to $written"
 xdotool mousemove --window "$form1" 240 20 click 1  # 退出

@@ -10,6 +10,9 @@
 #include "ui/qt_translations.h"
 
 void SetUpApplication(QApplication& application) {
+  // Also the class of the X11 window (WM_CLASS), which the desktop entry's StartupWMClass
+  // names, whichever name the program was started by.
+  QCoreApplication::setApplicationName(QStringLiteral("Tarvolen"));
   QApplication::setStyle(QStringLiteral("Fusion"));
   InstallQtTranslations(application);
   QGuiApplication::setDesktopFileName(QStringLiteral(TARVOLEN_APP_ID));
