@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "conversion/floating_chars.h"
 #include "conversion/lenient_number.h"
 
 namespace conversion {
@@ -47,10 +48,10 @@ PlainReading ReadPlainNumber(std::string_view text) {
   }
   const char* first = negative ? text.data() : unsigned_part.data();
   double value = 0.0;
-  const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
+  const auto [end, error] = FromChars(first, text.data() + text.size(), value);
   if (error == std::errc::invalid_argument) return {std::nullopt, text.data()};
   if (error == std::errc::result_out_of_range) {
-    value = OutOfRangeValue(std::string_view(first, end));
+    value = OutOfRangeValue(std::string_view(first, static_cast<std::size_t>(end - first)));
   }
   return {value, end};
 }
@@ -109,9 +110,8 @@ std::string FormatKilohms(double ohms) {
   // Fifteen significant digits first: every double holds that many, so a typed 1.005 or
   // 2.675 rounds up as the user sees it, not as its binary neighbour below would.
   char scientific[32];  // "-d.ddddddddddddddde-ddd"
-  const auto written = std::to_chars(std::begin(scientific), std::end(scientific), kilohms,
-                                     std::chars_format::scientific, 14);
-  const std::string_view text(scientific, written.ptr);
+  const auto written = ToCharsScientific(std::begin(scientific), std::end(scientific), kilohms, 14);
+  const std::string_view text(scientific, static_cast<std::size_t>(written.ptr - scientific));
   const bool negative = text.starts_with('-');
   const std::string_view mantissa = text.substr(negative, 16);
   std::string_view exponent_text = text.substr(negative + 17);

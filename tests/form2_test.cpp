@@ -63,7 +63,7 @@ class Form2Test : public QObject {
   void WindowAndButton();
   void ReopeningGivesANewWindowWithTheSamePicture();
   void CloseBoxClosesItToo();
-  void EnterAndEscapeLeaveItOpen();
+  void EscapeLeavesItOpenEnterPressesTheButton();
   void MainWindowTakesNoInputMeanwhile();
   void PixelsOfThePicture();
   void ScreenReadersHearThePictureAsText();
@@ -129,16 +129,23 @@ void Form2Test::CloseBoxClosesItToo() {
   for (int number : {2, 3, 4, 6}) QVERIFY(Field(number)->text().isEmpty());
 }
 
-void Form2Test::EnterAndEscapeLeaveItOpen() {
+void Form2Test::EscapeLeavesItOpenEnterPressesTheButton() {
   OpenForm2([](QDialog* form2) {
-    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter}) {
-      QTest::keyClick(CloseButton(form2), key);
-      QTest::keyClick(form2, key);
-      QVERIFY2(form2->isVisible(), qPrintable(QKeySequence(key).toString()));
-    }
-    QTest::keyClick(CloseButton(form2), Qt::Key_Space);  // the button itself still works
+    QTest::keyClick(CloseButton(form2), Qt::Key_Escape);
+    QTest::keyClick(form2, Qt::Key_Escape);
+    QVERIFY(form2->isVisible());
+    QTest::keyClick(CloseButton(form2), Qt::Key_Space);  // the button itself
     QVERIFY(!form2->isVisible());
   });
+  for (const auto& [key, modifiers] :
+       {std::pair{Qt::Key_Return, Qt::NoModifier}, std::pair{Qt::Key_Enter, Qt::KeypadModifier}}) {
+    OpenForm2([&](QDialog* form2) {
+      QTest::keyClick(CloseButton(form2), key, Qt::ShiftModifier);
+      QVERIFY(form2->isVisible());
+      QTest::keyClick(CloseButton(form2), key, modifiers);  // the focused button
+      QVERIFY(!form2->isVisible());
+    });
+  }
 }
 
 void Form2Test::MainWindowTakesNoInputMeanwhile() {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <ostream>
 
@@ -11,7 +11,11 @@ namespace conversion {
 namespace {
 
 // Results are compared bit for bit: the order of the operations decides the last bit.
-std::uint64_t Bits(double value) { return std::bit_cast<std::uint64_t>(value); }
+std::uint64_t Bits(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
 
 struct StarCase {
   Star star;

@@ -1,5 +1,6 @@
 #include "ui/form2.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -47,7 +48,7 @@ Form2::Form2(QWidget* parent)
 
   auto* close = new QPushButton(QStringLiteral("关闭"), this);
   close->setObjectName(QStringLiteral("Command1"));
-  close->setAutoDefault(false);  // Enter presses nothing
+  close->setAutoDefault(false);  // not the default button, which Enter would press anywhere
   close->setGeometry(TwipRect(5400, 240, 1095, 375));
   close->setFocus();
   connect(close, &QPushButton::clicked, this, &QDialog::close);
@@ -64,9 +65,16 @@ void Form2::ShowPicture() {
   picture_->setPixmap(Picture(QStringLiteral("principle"), picture_ratio_));
 }
 
-// Escape would close a dialog; this one closes only by its button or its close box.
+// Escape would close a dialog; this one closes only by its button or its close box. Enter and
+// the keypad's Enter press the focused button, as on Windows, though it is not the default one.
 void Form2::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::Cancel)) return;
+  const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                     (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+  if (auto* button = qobject_cast<QAbstractButton*>(focusWidget()); enter && button != nullptr) {
+    button->click();
+    return;
+  }
   QDialog::keyPressEvent(event);
 }
 
