@@ -1,0 +1,219 @@
+// Uses the page in Debian's chromium as a person would: both conversions, both messages and
+// how they close, the formula dialog, the tab order, Enter in a field, an input method's
+// commit of full-width digits, 退出, the 2x pictures on a dense screen, a phone's width, and
+// the page again with the server gone after the first visit.
+//
+//   node page_test.mjs SITE_FOLDER NODE_MODULES_FOLDER [SCREENSHOT.png]
+import assert from "node:assert/strict";
+import { createRequire } from "node:module";
+import { join, resolve } from "node:path";
+import { launch, serve } from "./static_server.mjs";
+
+const [site, modules, screenshot] = process.argv.slice(2);
+const puppeteer = createRequire(join(resolve(modules), "noop.js"))("puppeteer-core");
+
+const ids = (count, first) => Array.from({length: count}, (_, i) => `Text${first + i}`);
+const STAR = ids(3, 1);
+const TRIANGLE = ids(3, 4);
+
+async function open(browser, url, viewport = {width: 640, height: 480, deviceScaleFactor: 1}) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  await page.goto(url);
+  await page.waitForFunction(() => document.documentElement.dataset.ready === "true");
+  return page;
+}
+
+const values = (page, fields) => Promise.all(fields.map((id) => page.$eval(`#${id}`, (e) => e.value)));
+const focused = (page) => page.evaluate(() => document.activeElement.id);
+const dialogOpen = (page, id) => page.$eval(`#${id}`, (d) => d.open);
+
+async function fill(page, fields, texts) {
+  for (const [index, id] of fields.entries()) {
+    await page.$eval(`#${id}`, (e) => { e.value = ""; });
+    if (texts[index]) await page.type(`#${id}`, texts[index]);
+  }
+}
+
+const checks = [];
+const check = (name, run) => checks.push([name, run]);
+
+check("the page is Form1's: title, language, the controls by their names", async (page) => {
+  // The title as written; a tab shows its spaces collapsed, as every title.
+  assert.equal(await page.$eval("title", (e) => e.textContent), "Tarvolen V1.1  -  [编程: Dovrek]");
+  assert.equal(await page.$eval("html", (e) => e.lang), "zh-CN");
+  const box = await page.$eval("#Form1", (e) => [e.offsetWidth, e.offsetHeight]);
+  assert.deepEqual(box, [491, 186]);
+  const names = await page.$$eval("#Form1 input", (fields) =>
+    fields.map((f) => `${f.id} ${f.getAttribute("aria-label")} ${f.getAttribute("aria-description")}`));
+  assert.deepEqual(names, ["Text1 星形 R1 千欧", "Text2 星形 R2 千欧", "Text3 星形 R3 千欧",
+                           "Text4 三角形 R12 千欧", "Text5 三角形 R23 千欧", "Text6 三角形 R31 千欧"]);
+  const captions = await page.$$eval("#Form1 button", (buttons) => buttons.map((b) => `${b.id} ${b.textContent}`));
+  assert.deepEqual(captions, ["Command1 星形到三角形", "Command2 三角形到星形", "Command3 计算原理", "Command4 退出"]);
+});
+
+check("the focus starts in Text1 and Tab goes through the fields, then the buttons", async (page) => {
+  assert.equal(await focused(page), "Text1");
+  const order = [];
+  for (let i = 0; i < 9; ++i) {
+    await page.keyboard.press("Tab");
+    order.push(await focused(page));
+  }
+  assert.deepEqual(order, [...ids(5, 2), "Command1", "Command2", "Command3", "Command4"]);
+});
+
+check("both conversions, as the desktop writes them", async (page) => {
+  await fill(page, STAR, ["1", "2", "3"]);
+  await page.click("#Command1");
+  assert.deepEqual(await values(page, TRIANGLE), ["3.67", "11.00", "5.50"]);
+  await fill(page, TRIANGLE, ["30", "30", "30"]);
+  await page.click("#Command2");
+  assert.deepEqual(await values(page, STAR), ["10.00", "10.00", "10.00"]);
+});
+
+check("an input method's commit of full-width digits and the Chinese full stop", async (page) => {
+  const session = await page.createCDPSession();
+  for (const [id, text] of [["Text1", "１２．５"], ["Text2", "１"], ["Text3", "1。0"]]) {
+    await page.$eval(`#${id}`, (e) => { e.value = ""; e.focus(); });
+    await session.send("Input.insertText", {text});
+  }
+  assert.deepEqual(await values(page, STAR), ["１２．５", "１", "1。0"]);
+  await page.click("#Command1");
+  assert.deepEqual(await values(page, TRIANGLE), ["26.00", "2.08", "26.00"]);
+});
+
+check("Enter in a field converts nothing and opens nothing", async (page) => {
+  await fill(page, [...STAR, ...TRIANGLE], ["1", "2", "3"]);
+  await page.focus("#Text3");
+  await page.keyboard.press("Enter");
+  assert.deepEqual(await values(page, TRIANGLE), ["", "", ""]);
+  assert.equal(await dialogOpen(page, "Message"), false);
+});
+
+for (const [how, close] of [["Enter", (p) => p.keyboard.press("Enter")],
+                            ["Escape", (p) => p.keyboard.press("Escape")],
+                            ["确定", (p) => p.click("#MessageOk")]]) {
+  check(`the message for blank fields, closed by ${how}, changes nothing`, async (page) => {
+    await fill(page, [...STAR, ...TRIANGLE], ["1", "", "3", "7"]);
+    await page.click("#Command1");
+    assert.equal(await dialogOpen(page, "Message"), true);
+    assert.equal(await page.$eval("#MessageCaption", (e) => e.textContent), "Mervane");
+    assert.equal(await page.$eval("#MessageText", (e) => e.textContent), "请填写星形的每个电阻值！");
+    assert.equal(await focused(page), "MessageOk");
+    await close(page);
+    assert.equal(await dialogOpen(page, "Message"), false);
+    assert.equal(await focused(page), "Command1");
+    assert.deepEqual(await values(page, [...STAR, ...TRIANGLE]), ["1", "", "3", "7", "", ""]);
+  });
+}
+
+check("the triangle's message, and a zero divisor's", async (page) => {
+  await fill(page, [...STAR, ...TRIANGLE], ["", "", "", "1", "2"]);
+  await page.click("#Command2");
+  assert.equal(await page.$eval("#MessageText", (e) => e.textContent), "请填写三角形的每个电阻值！");
+  await page.keyboard.press("Enter");
+  await fill(page, STAR, ["0", "0", "0"]);
+  await page.click("#Command1");
+  assert.equal(await page.$eval("#MessageText", (e) => e.textContent),
+               "无法换算：除数为零或数值超出范围，请检查电阻值！");
+  await page.keyboard.press("Enter");
+  assert.deepEqual(await values(page, TRIANGLE), ["1", "2", ""]);
+});
+
+check("计算原理 opens the formula dialog, modal, the picture told as text; 关闭 closes it", async (page) => {
+  await page.focus("#Command3");
+  await page.keyboard.press("Enter");
+  assert.equal(await dialogOpen(page, "Form2"), true);
+  assert.equal(await page.$eval("#Form2Caption", (e) => e.textContent), "Tarvolen 计算原理  -  [编程: Dovrek]");
+  const described = await page.$eval("#Principle", (e) =>
+    document.getElementById(e.getAttribute("aria-describedby")).textContent);
+  assert.match(described, /^1\. 星形电阻转换为三角形电阻:\nR12 = \(R1×R2 \+ R2×R3 \+ R3×R1\) \/ R3\n/);
+  await page.waitForFunction(() => document.getElementById("Principle").naturalWidth === 451,
+                             {timeout: 5000});
+  assert.equal(await focused(page), "Form2Command1");
+  await page.keyboard.press("Escape");  // closes nothing, as on the desktop
+  assert.equal(await dialogOpen(page, "Form2"), true);
+  await page.click("#Command4", {offset: {x: 5, y: 5}}).catch(() => {});  // under the modal: no effect
+  await page.click("#Form2Command1");
+  assert.equal(await dialogOpen(page, "Form2"), false);
+  assert.equal(await focused(page), "Command3");
+});
+
+check("退出 starts again with every field empty and the focus in Text1", async (page) => {
+  await fill(page, [...STAR, ...TRIANGLE], ["1", "2", "3", "4", "5", "6"]);
+  await page.click("#Command4");
+  assert.deepEqual(await values(page, [...STAR, ...TRIANGLE]), ["", "", "", "", "", ""]);
+  assert.equal(await focused(page), "Text1");
+  assert.equal(await page.evaluate(() => document.documentElement.dataset.ready), "true");
+});
+
+const {url, close} = await serve(site);
+const browser = await launch(puppeteer);
+let failed = 0;
+try {
+  for (const [name, run] of checks) {
+    const page = await open(browser, url);
+    try {
+      await run(page);
+      console.log(`ok: ${name}`);
+    } catch (error) {
+      failed += 1;
+      console.log(`FAIL: ${name}\n${error.stack}`);
+    }
+    await page.close();
+  }
+
+  try {
+    const dense = await open(browser, url, {width: 640, height: 480, deviceScaleFactor: 2});
+    const sources = await dense.$$eval("img", (images) => images.map((i) => i.currentSrc.split("/").pop()));
+    for (const name of ["r1@2x.png", "r31@2x.png", "arrow-right@2x.png", "arrow-left@2x.png"]) {
+      assert.ok(sources.includes(name), `${name} among ${sources}`);
+    }
+    await dense.close();
+    const phone = await open(browser, url, {width: 360, height: 640, deviceScaleFactor: 3,
+                                            isMobile: true, hasTouch: true});
+    const fit = await phone.evaluate(() => ({
+      width: document.getElementById("Form1").getBoundingClientRect().width,
+      scroll: document.scrollingElement.scrollWidth,
+    }));
+    assert.ok(fit.width <= 360 && fit.width > 340, `Form1 ${fit.width} px wide on a 360 px phone`);
+    assert.ok(fit.scroll <= 360, `the page scrolls sideways: ${fit.scroll} px`);
+    await fill(phone, STAR, ["1", "2", "3"]);
+    await phone.tap("#Command1");
+    assert.deepEqual(await values(phone, TRIANGLE), ["3.67", "11.00", "5.50"]);
+    if (screenshot) await phone.screenshot({path: screenshot.replace(/\.png$/, "-phone.png")});
+    await phone.close();
+    console.log("ok: 2x pictures at device scale 2; Form1 fits a 360 px phone and converts there");
+  } catch (error) {
+    failed += 1;
+    console.log(`FAIL: dense screen and phone\n${error.stack}`);
+  }
+
+  try {
+    const page = await open(browser, url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.reload();
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    if (screenshot) await page.screenshot({path: screenshot, clip: {x: 0, y: 0, width: 640, height: 200}});
+    await close();  // the network is gone
+    await page.reload();
+    await page.waitForFunction(() => document.documentElement.dataset.ready === "true");
+    await fill(page, STAR, ["1", "2", "3"]);
+    await page.click("#Command1");
+    assert.deepEqual(await values(page, TRIANGLE), ["3.67", "11.00", "5.50"]);
+    await page.click("#Command3");
+    await page.waitForFunction(() => document.getElementById("Principle").naturalWidth === 451,
+                               {timeout: 5000});
+    console.log("ok: offline after the first visit, the page, the program and the formula picture");
+  } catch (error) {
+    failed += 1;
+    console.log(`FAIL: offline\n${error.stack}`);
+  }
+} finally {
+  await browser.close();
+  await close().catch(() => {});
+}
+if (failed) {
+  console.log(`${failed} check(s) failed`);
+  process.exit(1);
+}

@@ -1,0 +1,48 @@
+# Lays out the static site: the page's own files, the program, the pictures (XPM turned into
+# PNG, which browsers read), the install icons; then names the service worker's cache after
+# the release and the files' contents and lists the files it keeps.
+file(REMOVE_RECURSE ${SITE})
+file(MAKE_DIRECTORY ${SITE})
+file(GLOB page RELATIVE ${SOURCE} ${SOURCE}/*)
+foreach(file IN LISTS page)
+  if(NOT file STREQUAL "sw.js")
+    file(COPY ${SOURCE}/${file} DESTINATION ${SITE})
+  endif()
+endforeach()
+file(COPY ${PROGRAM}/tarvolen.js ${PROGRAM}/tarvolen.wasm DESTINATION ${SITE})
+
+file(GLOB pictures RELATIVE ${ASSETS} ${ASSETS}/*.png)
+foreach(picture IN LISTS pictures)
+  file(COPY ${ASSETS}/${picture} DESTINATION ${SITE})
+endforeach()
+foreach(base arrow-right arrow-left form1-icon-16 form1-icon-32)
+  execute_process(COMMAND ${IMAGEMAGICK} ${ASSETS}/${base}.xpm -strip ${SITE}/${base}.png
+                  RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "could not turn ${base}.xpm into PNG")
+  endif()
+endforeach()
+# The program icon is pixel art: 32 pixels, each made a square of 6 or 16.
+foreach(size 192 512)
+  math(EXPR percent "${size} * 100 / 32")
+  execute_process(COMMAND ${IMAGEMAGICK} ${ICONS}/32.png -filter point -resize ${percent}% -strip
+                          ${SITE}/icon-${size}.png RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "could not make the ${size} px icon")
+  endif()
+endforeach()
+
+file(GLOB files RELATIVE ${SITE} ${SITE}/*)
+list(SORT files)
+set(contents "")
+set(cached "\"./\"")
+foreach(file IN LISTS files)
+  file(SHA256 ${SITE}/${file} hash)
+  string(APPEND contents "${file} ${hash}\n")
+  string(APPEND cached ", \"${file}\"")
+endforeach()
+string(SHA256 release "${contents}")
+string(SUBSTRING ${release} 0 12 release)
+set(CACHE_VERSION "${VERSION}-${release}")
+set(CACHED_FILES "${cached}")
+configure_file(${SOURCE}/sw.js ${SITE}/sw.js @ONLY)
