@@ -1,7 +1,8 @@
 // Uses the page in Debian's chromium as a person would: both conversions, both messages and
 // how they close, the formula dialog, the tab order, Enter in a field, an input method's
-// commit of full-width digits, 退出, the 2x pictures on a dense screen, a phone's width, and
-// the page again with the server gone after the first visit.
+// commit of full-width digits, 退出, the 2x pictures on a dense screen, a phone's width, that
+// chromium would offer to install it, and the page again with the server gone after the first
+// visit.
 //
 //   node page_test.mjs SITE_FOLDER NODE_MODULES_FOLDER [SCREENSHOT.png]
 import assert from "node:assert/strict";
@@ -192,6 +193,8 @@ try {
   try {
     const page = await open(browser, url);
     await page.evaluate(() => navigator.serviceWorker.ready);
+    const {installabilityErrors} = await (await page.createCDPSession()).send("Page.getInstallabilityErrors");
+    assert.deepEqual(installabilityErrors, [], "chromium would not offer to install the page");
     await page.reload();
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
     if (screenshot) await page.screenshot({path: screenshot, clip: {x: 0, y: 0, width: 640, height: 200}});
@@ -204,7 +207,7 @@ try {
     await page.click("#Command3");
     await page.waitForFunction(() => document.getElementById("Principle").naturalWidth === 451,
                                {timeout: 5000});
-    console.log("ok: offline after the first visit, the page, the program and the formula picture");
+    console.log("ok: installable; offline after the first visit, the page, the program and the formula picture");
   } catch (error) {
     failed += 1;
     console.log(`FAIL: offline\n${error.stack}`);
