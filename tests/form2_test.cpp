@@ -137,12 +137,15 @@ void Form2Test::EscapeLeavesItOpenEnterPressesTheButton() {
     QTest::keyClick(CloseButton(form2), Qt::Key_Space);  // the button itself
     QVERIFY(!form2->isVisible());
   });
-  for (const auto& [key, modifiers] :
-       {std::pair{Qt::Key_Return, Qt::NoModifier}, std::pair{Qt::Key_Enter, Qt::KeypadModifier}}) {
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifier modifier;
+  } kEnters[] = {{Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}};
+  for (const auto& enter : kEnters) {
     OpenForm2([&](QDialog* form2) {
-      QTest::keyClick(CloseButton(form2), key, Qt::ShiftModifier);
+      QTest::keyClick(CloseButton(form2), enter.key, Qt::ShiftModifier);
       QVERIFY(form2->isVisible());
-      QTest::keyClick(CloseButton(form2), key, modifiers);  // the focused button
+      QTest::keyClick(CloseButton(form2), enter.key, enter.modifier);  // the focused button
       QVERIFY(!form2->isVisible());
     });
   }

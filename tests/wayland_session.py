@@ -11,6 +11,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 MAIN_TITLE = "Tarvolen V1.1  -  [编程: Dovrek]"
 FORMULA_TITLE = "Tarvolen 计算原理  -  [编程: Dovrek]"
@@ -39,10 +40,13 @@ def application():
 def window(app, role, name):
     """The shown window of that name, and of that role unless the role is None."""
     for child in app:
-        if child is None or child.name != name or role not in (None, child.getRoleName()):
+        try:
+            if child is None or child.name != name or role not in (None, child.getRoleName()):
+                continue
+            if child.getState().contains(pyatspi.STATE_SHOWING):
+                return child
+        except GLib.GError:  # a window that closed while it was being looked at
             continue
-        if child.getState().contains(pyatspi.STATE_SHOWING):
-            return child
     return None
 
 

@@ -28,6 +28,9 @@ async function open(browser, url, viewport = {width: 640, height: 480, deviceSca
 const values = (page, fields) => Promise.all(fields.map((id) => page.$eval(`#${id}`, (e) => e.value)));
 const focused = (page) => page.evaluate(() => document.activeElement.id);
 const dialogOpen = (page, id) => page.$eval(`#${id}`, (d) => d.open);
+// Closing by Escape hands the focus back with the dialog's "close" event, a moment later.
+const focusReturnsTo = (page, id) =>
+  page.waitForFunction((want) => document.activeElement.id === want, {timeout: 2000}, id);
 
 async function fill(page, fields, texts) {
   for (const [index, id] of fields.entries()) {
@@ -103,7 +106,7 @@ for (const [how, close] of [["Enter", (p) => p.keyboard.press("Enter")],
     assert.equal(await focused(page), "MessageOk");
     await close(page);
     assert.equal(await dialogOpen(page, "Message"), false);
-    assert.equal(await focused(page), "Command1");
+    await focusReturnsTo(page, "Command1");
     assert.deepEqual(await values(page, [...STAR, ...TRIANGLE]), ["1", "", "3", "7", "", ""]);
   });
 }
@@ -113,6 +116,7 @@ check("the triangle's message, and a zero divisor's", async (page) => {
   await page.click("#Command2");
   assert.equal(await page.$eval("#MessageText", (e) => e.textContent), "请填写三角形的每个电阻值！");
   await page.keyboard.press("Enter");
+  await focusReturnsTo(page, "Command2");
   await fill(page, STAR, ["0", "0", "0"]);
   await page.click("#Command1");
   assert.equal(await page.$eval("#MessageText", (e) => e.textContent),
@@ -137,7 +141,7 @@ check("计算原理 opens the formula dialog, modal, the picture told as text; �
   await page.click("#Command4", {offset: {x: 5, y: 5}}).catch(() => {});  // under the modal: no effect
   await page.click("#Form2Command1");
   assert.equal(await dialogOpen(page, "Form2"), false);
-  assert.equal(await focused(page), "Command3");
+  await focusReturnsTo(page, "Command3");
 });
 
 check("退出 starts again with every field empty and the focus in Text1", async (page) => {

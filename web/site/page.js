@@ -11,6 +11,18 @@ var Module = {
 
 let returnFocusTo = null;
 
+// The focus goes back to the button that opened a dialog, at once when the page closes it;
+// Escape closes the message box by itself, and the "close" event that follows brings it back.
+function restoreFocus() {
+  if (returnFocusTo) returnFocusTo.focus();
+  returnFocusTo = null;
+}
+
+function closeDialog(id) {
+  document.getElementById(id).close();
+  restoreFocus();
+}
+
 // Opens the "Mervane" dialog with a message; the conversion has changed nothing.
 function showMessage(text) {
   const dialog = document.getElementById("Message");
@@ -49,14 +61,9 @@ document.addEventListener("DOMContentLoaded", () => {
   on("Command2", () => convert("ConvertTriangleToStar"));
   on("Command3", (event) => openFormulas(event.currentTarget));
   on("Command4", startAgain);
-  on("MessageOk", () => document.getElementById("Message").close());
-  on("Form2Command1", () => document.getElementById("Form2").close());
-  for (const id of ["Message", "Form2"]) {
-    document.getElementById(id).addEventListener("close", () => {
-      if (returnFocusTo) returnFocusTo.focus();
-      returnFocusTo = null;
-    });
-  }
+  on("MessageOk", () => closeDialog("Message"));
+  on("Form2Command1", () => closeDialog("Form2"));
+  for (const id of ["Message", "Form2"]) document.getElementById(id).addEventListener("close", restoreFocus);
   // As on the desktop, the formula window closes by its button only.
   document.getElementById("Form2").addEventListener("cancel", (event) => event.preventDefault());
   // Enter in a field converts nothing, as on the desktop.
