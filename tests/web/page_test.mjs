@@ -1,12 +1,14 @@
 // Uses the page in Debian's chromium as a person would: both conversions, both messages and
 // how they close, the formula dialog, the tab order, Enter in a field, an input method's
 // commit of full-width digits, 退出, the 2x pictures on a dense screen, a phone's width, that
-// chromium would offer to install it, and the page again with the server gone after the first
-// visit.
+// chromium would offer to install it, a new release replacing the offline copy, and the page
+// again with the server gone after the first visit.
 //
 //   node page_test.mjs SITE_FOLDER NODE_MODULES_FOLDER [SCREENSHOT.png]
 import assert from "node:assert/strict";
 import { createRequire } from "node:module";
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { launch, serve } from "./static_server.mjs";
 
@@ -192,6 +194,36 @@ try {
   } catch (error) {
     failed += 1;
     console.log(`FAIL: dense screen and phone\n${error.stack}`);
+  }
+
+  // A new release on the same server: its service worker takes over at the next visit and
+  // leaves only its own cache, which serves the new files.
+  const copy = mkdtempSync(join(tmpdir(), "tarvolen-site-"));
+  const copied = await serve(copy);
+  const context = await browser.createBrowserContext();
+  try {
+    cpSync(site, copy, {recursive: true});
+    const page = await context.newPage();
+    await page.goto(copied.url);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const [first] = await page.evaluate(() => caches.keys());
+    const worker = readFileSync(join(copy, "sw.js"), "utf8");
+    writeFileSync(join(copy, "sw.js"), worker.replace(first, `${first}-next`));
+    writeFileSync(join(copy, "style.css"), readFileSync(join(copy, "style.css"), "utf8") + "\n/* next */\n");
+    await page.reload();
+    await page.waitForFunction((name) => caches.keys().then((keys) => keys.join() === name),
+                               {timeout: 10000}, `${first}-next`);
+    await page.reload();
+    const style = await page.evaluate(() => fetch("style.css").then((r) => r.text()));
+    assert.ok(style.endsWith("/* next */\n"), "the new release's files are served");
+    console.log("ok: a new release's service worker replaces the old cache");
+  } catch (error) {
+    failed += 1;
+    console.log(`FAIL: a new release\n${error.stack}`);
+  } finally {
+    await context.close();
+    await copied.close();
+    rmSync(copy, {recursive: true, force: true});
   }
 
   try {
