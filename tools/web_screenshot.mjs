@@ -1,0 +1,29 @@
+// The README's screenshot of the page: Form1's area in headless chromium, the star 1, 2, 3
+// typed in and converted.
+//
+//   node tools/web_screenshot.mjs SITE_FOLDER NODE_MODULES_FOLDER OUTPUT.png
+import { createRequire } from "node:module";
+import { join, resolve } from "node:path";
+import { launch, serve } from "../tests/web/static_server.mjs";
+
+const [site, modules, output] = process.argv.slice(2);
+const puppeteer = createRequire(join(resolve(modules), "noop.js"))("puppeteer-core");
+const {url, close} = await serve(site);
+const browser = await launch(puppeteer);
+try {
+  const page = await browser.newPage();
+  await page.setViewport({width: 600, height: 200});  // wide enough for Form1 at 1x
+  await page.goto(url);
+  await page.waitForFunction(() => document.documentElement.dataset.ready === "true");
+  for (const [id, value] of [["Text1", "1"], ["Text2", "2"], ["Text3", "3"]]) await page.type(`#${id}`, value);
+  await page.click("#Command1");
+  await page.evaluate(() => document.activeElement.blur());
+  const clip = await page.$eval("#Form1", (form) => {
+    const {x, y, width, height} = form.getBoundingClientRect();
+    return {x, y, width, height};
+  });
+  await page.screenshot({path: output, clip});
+} finally {
+  await browser.close();
+  await close();
+}
