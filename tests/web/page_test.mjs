@@ -196,6 +196,32 @@ try {
     console.log(`FAIL: dense screen and phone\n${error.stack}`);
   }
 
+  try {
+    const page = await browser.newPage();
+    await page.emulateMediaFeatures([{name: "prefers-color-scheme", value: "dark"}]);
+    await page.goto(url);
+    const colours = await page.evaluate(() => {
+      const style = (selector, property) => getComputedStyle(document.querySelector(selector))[property];
+      return {field: style("#Text1", "backgroundColor"), fieldText: style("#Text1", "color"),
+              frame: style("#Frame1", "backgroundColor"), unit: style("#Frame1 .unit", "color"),
+              window: style("#Form1", "backgroundColor"), button: style("#Command1", "color")};
+    });
+    const grey = (colour) => colour.match(/\d+/g).slice(0, 3).reduce((s, c) => s + Number(c), 0) / 3;
+    assert.ok(grey(colours.field) < 80 && grey(colours.fieldText) > 180, `dark fields: ${JSON.stringify(colours)}`);
+    assert.ok(grey(colours.button) > 180, `light button captions: ${colours.button}`);
+    assert.equal(colours.frame, "rgb(255, 128, 255)");
+    assert.equal(colours.unit, "rgb(0, 0, 0)");
+    assert.equal(colours.window, "rgb(0, 192, 0)");
+    await page.click("#Command1");  // the message box follows the scheme too
+    const box = await page.$eval("#MessageText", (e) => getComputedStyle(e).color);
+    assert.ok(grey(box) > 180, `the message's text on a dark box: ${box}`);
+    await page.close();
+    console.log("ok: a dark scheme: dark fields, buttons and message box, the window's own colours kept");
+  } catch (error) {
+    failed += 1;
+    console.log(`FAIL: dark scheme\n${error.stack}`);
+  }
+
   // A new release on the same server: its service worker takes over at the next visit and
   // leaves only its own cache, which serves the new files.
   const copy = mkdtempSync(join(tmpdir(), "tarvolen-site-"));
