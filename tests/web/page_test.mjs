@@ -58,6 +58,29 @@ check("the page is Form1's: title, language, the controls by their names", async
   assert.deepEqual(captions, ["Command1 星形到三角形", "Command2 三角形到星形", "Command3 计算原理", "Command4 退出"]);
 });
 
+// What a screen reader is told: the nodes of chromium's accessibility tree, flattened.
+async function heard(page) {
+  const nodes = [];
+  const walk = (node) => {
+    nodes.push(node);
+    for (const child of node.children ?? []) walk(child);
+  };
+  walk(await page.accessibility.snapshot({interestingOnly: false}));
+  return nodes;
+}
+
+check("a screen reader hears each field's group, resistor and unit, and the message as an alert", async (page) => {
+  const fields = (await heard(page)).filter((n) => n.role === "textbox");
+  assert.deepEqual(fields.map((n) => `${n.name} ${n.description}`),
+                   ["星形 R1 千欧", "星形 R2 千欧", "星形 R3 千欧", "三角形 R12 千欧", "三角形 R23 千欧", "三角形 R31 千欧"]);
+  await page.click("#Command1");
+  const box = (await heard(page)).find((n) => n.role === "alertdialog");
+  assert.ok(box, "no alert dialog in the tree");
+  assert.equal(box.name, "Mervane");
+  assert.equal(box.description, "请填写星形的每个电阻值！");
+  assert.equal(box.modal, true);
+});
+
 check("the focus starts in Text1 and Tab goes through the fields, then the buttons", async (page) => {
   assert.equal(await focused(page), "Text1");
   const order = [];
@@ -138,6 +161,12 @@ check("计算原理 opens the formula dialog, modal, the picture told as text; �
   await page.waitForFunction(() => document.getElementById("Principle").naturalWidth === 451,
                              {timeout: 5000});
   assert.equal(await focused(page), "Form2Command1");
+  const nodes = await heard(page);
+  const dialog = nodes.find((n) => n.role === "dialog");
+  assert.equal(dialog?.name, "Tarvolen 计算原理 - [编程: Dovrek]");  // names collapse spaces
+  assert.equal(dialog.modal, true);
+  const picture = nodes.find((n) => n.role === "image" && n.name === "计算原理");
+  assert.match(picture?.description ?? "", /^1\. 星形电阻转换为三角形电阻:/);
   await page.keyboard.press("Escape");  // closes nothing, as on the desktop
   assert.equal(await dialogOpen(page, "Form2"), true);
   await page.click("#Command4", {offset: {x: 5, y: 5}}).catch(() => {});  // under the modal: no effect
