@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -16,6 +15,7 @@
 #include <array>
 #include <limits>
 
+#include "ui/keys.h"
 #include "ui/pictures.h"
 #include "ui/twips.h"
 
@@ -196,13 +196,6 @@ void ShowWholeTextInToolTip(QLineEdit& field) {
   field.setToolTip(shown);
 }
 
-bool IsEnter(const QEvent& event) {
-  if (event.type() != QEvent::KeyPress) return false;
-  const auto& key = static_cast<const QKeyEvent&>(event);
-  return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
-         (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-}
-
 std::size_t Index(conversion::Field field) { return static_cast<std::size_t>(field); }
 
 }  // namespace
@@ -276,7 +269,9 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
   }
   // Enter and the keypad's Enter press the focused button, as on Windows, where Qt's buttons
   // outside a dialog take only Space.
-  if (auto* button = qobject_cast<QAbstractButton*>(watched); button && IsEnter(*event)) {
+  auto* button = qobject_cast<QAbstractButton*>(watched);
+  if (button && event->type() == QEvent::KeyPress &&
+      IsPlainEnter(static_cast<const QKeyEvent&>(*event))) {
     button->click();
     return true;
   }

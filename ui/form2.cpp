@@ -8,6 +8,7 @@
 #include <QStyle>
 
 #include "ui/form1.h"
+#include "ui/keys.h"
 #include "ui/pictures.h"
 #include "ui/twips.h"
 
@@ -69,9 +70,8 @@ void Form2::ShowPicture() {
 // the keypad's Enter press the focused button, as on Windows, though it is not the default one.
 void Form2::keyPressEvent(QKeyEvent* event) {
   if (event->matches(QKeySequence::Cancel)) return;
-  const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-                     (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-  if (auto* button = qobject_cast<QAbstractButton*>(focusWidget()); enter && button != nullptr) {
+  if (auto* button = qobject_cast<QAbstractButton*>(focusWidget());
+      button != nullptr && IsPlainEnter(*event)) {
     button->click();
     return;
   }
