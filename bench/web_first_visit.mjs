@@ -4,14 +4,12 @@
 // the first possible conversion (median and quartiles of fresh visits). Prints; never fails.
 //
 //   node bench/web_first_visit.mjs SITE_FOLDER NODE_MODULES_FOLDER [VISITS]
-import { createRequire } from "node:module";
 import { readdirSync, readFileSync } from "node:fs";
-import { join, resolve } from "node:path";
+import { join } from "node:path";
 import { gzipSync } from "node:zlib";
-import { launch, serve } from "../tests/web/static_server.mjs";
+import { launch, programStarted, serve } from "../tests/web/static_server.mjs";
 
 const [site, modules, visitsText = "21"] = process.argv.slice(2);
-const puppeteer = createRequire(join(resolve(modules), "noop.js"))("puppeteer-core");
 const visits = Number(visitsText);
 
 async function visit(browser, url) {
@@ -28,7 +26,7 @@ async function visit(browser, url) {
     if (!ready) firstScreen.set(e.requestId, [name, e.encodedDataLength]);
   });
   await page.goto(url);
-  await page.waitForFunction(() => document.documentElement.dataset.ready === "true");
+  await programStarted(page);
   ready = true;
   const milliseconds = await page.evaluate(() => performance.getEntriesByName("tarvolen-ready")[0].startTime);
   await page.waitForNetworkIdle({idleTime: 300});
@@ -43,7 +41,7 @@ const kib = (b) => `${(b / 1024).toFixed(1)} KiB`;
 const quartile = (sorted, q) => sorted[Math.round(q * (sorted.length - 1))];
 
 const {url, close} = await serve(site);
-const browser = await launch(puppeteer);
+const browser = await launch(modules);
 try {
   await visit(browser, url);  // chromium's own first start is not the page's
   const runs = [];

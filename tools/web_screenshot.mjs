@@ -2,19 +2,16 @@
 // typed in and converted.
 //
 //   node tools/web_screenshot.mjs SITE_FOLDER NODE_MODULES_FOLDER OUTPUT.png
-import { createRequire } from "node:module";
-import { join, resolve } from "node:path";
-import { launch, serve } from "../tests/web/static_server.mjs";
+import { launch, programStarted, serve } from "../tests/web/static_server.mjs";
 
 const [site, modules, output] = process.argv.slice(2);
-const puppeteer = createRequire(join(resolve(modules), "noop.js"))("puppeteer-core");
 const {url, close} = await serve(site);
-const browser = await launch(puppeteer);
+const browser = await launch(modules);
 try {
   const page = await browser.newPage();
   await page.setViewport({width: 600, height: 200});  // wide enough for Form1 at 1x
   await page.goto(url);
-  await page.waitForFunction(() => document.documentElement.dataset.ready === "true");
+  await programStarted(page);
   for (const [id, value] of [["Text1", "1"], ["Text2", "2"], ["Text3", "3"]]) await page.type(`#${id}`, value);
   await page.click("#Command1");
   await page.evaluate(() => document.activeElement.blur());

@@ -33,6 +33,9 @@ QImage Load(const QString& name, int scale, bool xpm_at_1x) {
   return LoadFile(name + (scale == 1 ? QStringLiteral(".png") : QStringLiteral("@2x.png")), "PNG");
 }
 
+// Any screen denser than 1x takes the 2x pictures, scaled down rather than 1x blown up.
+int PictureScale(qreal device_pixel_ratio) { return device_pixel_ratio > 1 ? 2 : 1; }
+
 }  // namespace
 
 QIcon WindowIcon(const QString& base, std::initializer_list<int> sizes) {
@@ -48,7 +51,7 @@ QIcon WindowIcon(const QString& base, std::initializer_list<int> sizes) {
 }
 
 QPixmap ArrowPicture(const QString& name, qreal device_pixel_ratio) {
-  const int scale = device_pixel_ratio > 1 ? 2 : 1;
+  const int scale = PictureScale(device_pixel_ratio);
   QPixmap rows = QPixmap::fromImage(
       Load(name, scale, true)
           .copy(0, kArrowTopRow * scale, kArrowSize.width() * scale, kArrowSize.height() * scale));
@@ -57,7 +60,7 @@ QPixmap ArrowPicture(const QString& name, qreal device_pixel_ratio) {
 }
 
 QPixmap Picture(const QString& name, qreal device_pixel_ratio) {
-  const int scale = device_pixel_ratio > 1 ? 2 : 1;
+  const int scale = PictureScale(device_pixel_ratio);
   QPixmap picture = QPixmap::fromImage(Load(name, scale, false));
   picture.setDevicePixelRatio(scale);
   return picture;

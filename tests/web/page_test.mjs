@@ -6,14 +6,12 @@
 //
 //   node page_test.mjs SITE_FOLDER NODE_MODULES_FOLDER [SCREENSHOT.png]
 import assert from "node:assert/strict";
-import { createRequire } from "node:module";
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join, resolve } from "node:path";
-import { launch, serve } from "./static_server.mjs";
+import { join } from "node:path";
+import { launch, programStarted, serve } from "./static_server.mjs";
 
 const [site, modules, screenshot] = process.argv.slice(2);
-const puppeteer = createRequire(join(resolve(modules), "noop.js"))("puppeteer-core");
 
 const ids = (count, first) => Array.from({length: count}, (_, i) => `Text${first + i}`);
 const STAR = ids(3, 1);
@@ -23,7 +21,7 @@ async function open(browser, url, viewport = {width: 640, height: 480, deviceSca
   const page = await browser.newPage();
   await page.setViewport(viewport);
   await page.goto(url);
-  await page.waitForFunction(() => document.documentElement.dataset.ready === "true");
+  await programStarted(page);
   return page;
 }
 
@@ -184,7 +182,7 @@ check("退出 starts again with every field empty and the focus in Text1", async
 });
 
 const {url, close} = await serve(site);
-const browser = await launch(puppeteer);
+const browser = await launch(modules);
 let failed = 0;
 try {
   for (const [name, run] of checks) {
@@ -291,7 +289,7 @@ try {
     if (screenshot) await page.screenshot({path: screenshot, clip: {x: 0, y: 0, width: 640, height: 200}});
     await close();  // the network is gone
     await page.reload();
-    await page.waitForFunction(() => document.documentElement.dataset.ready === "true");
+    await programStarted(page);
     await fill(page, STAR, ["1", "2", "3"]);
     await page.click("#Command1");
     assert.deepEqual(await values(page, TRIANGLE), ["3.67", "11.00", "5.50"]);

@@ -1,8 +1,9 @@
 // A static server for the page's tests and benchmark, on loopback: the site's files with their
 // types, gzip-compressed when the browser asks, as a real server would send them.
 import { createServer } from "node:http";
+import { createRequire } from "node:module";
 import { readFile } from "node:fs/promises";
-import { extname, join, normalize } from "node:path";
+import { extname, join, normalize, resolve } from "node:path";
 import { gzipSync } from "node:zlib";
 
 const TYPES = {
@@ -46,10 +47,16 @@ export function serve(root) {
   });
 }
 
-// Debian's chromium, headless; root may not use its sandbox.
-export async function launch(puppeteer) {
+// Debian's chromium, headless, driven by the puppeteer-core installed in the folder given; root
+// may not use its sandbox.
+export async function launch(modules) {
+  const puppeteer = createRequire(join(resolve(modules), "noop.js"))("puppeteer-core");
   const args = ["--headless=new", "--no-first-run", "--no-default-browser-check", "--lang=zh-CN"];
   if (process.getuid?.() === 0) args.push("--no-sandbox");
   return puppeteer.launch({executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium", args,
                            headless: true});
 }
+
+// Waits until the page's program has started: the first moment a conversion is possible.
+export const programStarted = (page) =>
+  page.waitForFunction(() => document.documentElement.dataset.ready === "true");
