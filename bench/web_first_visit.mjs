@@ -1,22 +1,30 @@
-// What a first visit to the page costs, in Debian's headless chromium on loopback: the bytes
-// sent (gzip, as the test server sends them) for the core and for everything the first screen
-// needs, then for the offline copy the service worker keeps; and the time from navigation to
-// the first possible conversion (median and quartiles of fresh visits). Prints; never fails.
+// What a first visit to the page costs, in Debian's headless chromium: the bytes sent (gzip, as
+// the test server sends them) for the core and for everything the first screen needs, then for
+// the offline copy the service worker keeps; and the time from navigation to the first
+// possible conversion (median and quartiles of fresh visits), on loopback and on a phone's link
+// (150 ms round trip, 1.6 Mbit/s, the processor 4 times slower), for the site and for the page
+// in one file. Prints; never fails.
 //
-//   node bench/web_first_visit.mjs SITE_FOLDER NODE_MODULES_FOLDER [VISITS]
+//   node bench/web_first_visit.mjs SITE_FOLDER SINGLE_FILE.html NODE_MODULES_FOLDER [VISITS]
 import { readdirSync, readFileSync } from "node:fs";
-import { join } from "node:path";
+import { basename, dirname, join } from "node:path";
 import { gzipSync } from "node:zlib";
-import { launch, programStarted, serve } from "../tests/web/static_server.mjs";
+import { launchChromium, programStarted } from "../tests/web/browsers.mjs";
+import { serve } from "../tests/web/static_server.mjs";
 
-const [site, modules, visitsText = "21"] = process.argv.slice(2);
+const [site, single, modules, visitsText = "21"] = process.argv.slice(2);
 const visits = Number(visitsText);
+const PHONE = {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8};
 
-async function visit(browser, url) {
+async function visit(browser, url, phone) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   const session = await page.createCDPSession();
   await session.send("Network.enable");
+  if (phone) {
+    await session.send("Network.emulateNetworkConditions", PHONE);
+    await session.send("Emulation.setCPUThrottlingRate", {rate: 4});
+  }
   const names = new Map();
   let ready = false;
   const firstScreen = new Map();
@@ -25,13 +33,10 @@ async function visit(browser, url) {
     const name = names.get(e.requestId) ?? "?";
     if (!ready) firstScreen.set(e.requestId, [name, e.encodedDataLength]);
   });
-  await page.goto(url);
+  await page.goto(url, {timeout: 60000});
   await programStarted(page);
   ready = true;
   const milliseconds = await page.evaluate(() => performance.getEntriesByName("tarvolen-ready")[0].startTime);
-  await page.waitForNetworkIdle({idleTime: 300});
-  await page.evaluate(() => navigator.serviceWorker.ready);
-  await page.waitForNetworkIdle({idleTime: 300});
   await context.close();
   return {milliseconds, firstScreen: [...firstScreen.values()]};
 }
@@ -40,25 +45,37 @@ const sum = (entries, test = () => true) => entries.filter(([name]) => test(name
 const kib = (b) => `${(b / 1024).toFixed(1)} KiB`;
 const quartile = (sorted, q) => sorted[Math.round(q * (sorted.length - 1))];
 
-const {url, close} = await serve(site);
-const browser = await launch(modules);
-try {
-  await visit(browser, url);  // chromium's own first start is not the page's
+async function times(browser, url, phone, count) {
   const runs = [];
-  for (let i = 0; i < visits; ++i) runs.push(await visit(browser, url));
-  const last = runs[runs.length - 1];
+  for (let i = 0; i < count; ++i) runs.push(await visit(browser, url, phone));
+  const sorted = runs.map((r) => r.milliseconds).sort((a, b) => a - b);
+  return {runs, text: `median ${quartile(sorted, 0.5).toFixed(1)} ms, quartiles ${quartile(sorted, 0.25).toFixed(1)} to ${quartile(sorted, 0.75).toFixed(1)} ms`};
+}
+
+const hosted = await serve(site);
+const hostedSingle = await serve(dirname(single));
+const singleUrl = `${hostedSingle.url}${basename(single)}`;
+const browser = await launchChromium(modules);
+try {
+  await visit(browser, hosted.url, false);  // chromium's own first start is not the page's
+  const loopback = await times(browser, hosted.url, false, visits);
+  const last = loopback.runs[loopback.runs.length - 1];
   const core = sum(last.firstScreen, (name) => /^\/tarvolen\.(js|wasm)$/.test(name));
-  const firstScreen = sum(last.firstScreen);
-  const times = runs.map((r) => r.milliseconds).sort((a, b) => a - b);
-  console.log(`first visit, gzip as sent:`);
+  console.log(`first visit to the site, gzip as sent:`);
   console.log(`  core (tarvolen.wasm + tarvolen.js)   ${kib(core)}  (goal at most 64 KiB)`);
-  console.log(`  everything the first screen needs    ${kib(firstScreen)} in ${last.firstScreen.length} files  (goal at most 150 KiB)`);
-  const files = readdirSync(site);
+  console.log(`  everything the first screen needs    ${kib(sum(last.firstScreen))} in ${last.firstScreen.length} files  (goal at most 150 KiB)`);
+  const files = readdirSync(site).filter((f) => !/\.(gz|br)$/.test(f));
   const offline = files.reduce((s, f) => s + gzipSync(readFileSync(join(site, f)), {level: 9}).length, 0);
   console.log(`  the service worker's offline copy    ${kib(offline)} in ${files.length} files, fetched after the first screen`);
-  console.log(`navigation to the first possible conversion, ${visits} fresh visits:`);
-  console.log(`  median ${quartile(times, 0.5).toFixed(1)} ms, quartiles ${quartile(times, 0.25).toFixed(1)} to ${quartile(times, 0.75).toFixed(1)} ms  (goal at most 150 ms)`);
+  console.log(`  the page in one file                 ${kib(gzipSync(readFileSync(single), {level: 9}).length)}  (goal at most 80 KiB)`);
+  const phoneVisits = Math.max(3, Math.round(visits / 3));
+  console.log(`navigation to the first possible conversion:`);
+  console.log(`  site, loopback, ${visits} fresh visits:       ${loopback.text}  (goal at most 60 ms)`);
+  console.log(`  one file, loopback, ${visits} fresh visits:   ${(await times(browser, singleUrl, false, visits)).text}`);
+  console.log(`  site, phone link, ${phoneVisits} fresh visits:      ${(await times(browser, hosted.url, true, phoneVisits)).text}  (goal at most 1500 ms)`);
+  console.log(`  one file, phone link, ${phoneVisits} fresh visits:  ${(await times(browser, singleUrl, true, phoneVisits)).text}`);
 } finally {
   await browser.close();
-  await close();
+  await hosted.close();
+  await hostedSingle.close();
 }

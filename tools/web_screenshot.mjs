@@ -2,11 +2,12 @@
 // typed in and converted.
 //
 //   node tools/web_screenshot.mjs SITE_FOLDER NODE_MODULES_FOLDER OUTPUT.png
-import { launch, programStarted, serve } from "../tests/web/static_server.mjs";
+import { launchChromium, programStarted } from "../tests/web/browsers.mjs";
+import { serve } from "../tests/web/static_server.mjs";
 
 const [site, modules, output] = process.argv.slice(2);
 const {url, close} = await serve(site);
-const browser = await launch(modules);
+const browser = await launchChromium(modules);
 try {
   const page = await browser.newPage();
   await page.setViewport({width: 600, height: 200});  // wide enough for Form1 at 1x

@@ -1,11 +1,14 @@
-# Lays out the static site: the page's own files, the program, the pictures (XPM turned into
-# PNG, which browsers read), the install icons; then names the service worker's cache after
-# the release and the files' contents and lists the files it keeps.
+# Lays out the static site: the page's own files (the release's version written into them), the
+# program, the pictures (XPM turned into PNG, which browsers read), the install icons; then names
+# the service worker's cache after the release and the files' contents and lists the files it
+# keeps; last, a gzip (and brotli) copy beside each text and program file for servers that send those as they are.
 file(REMOVE_RECURSE ${SITE})
 file(MAKE_DIRECTORY ${SITE})
 file(GLOB page RELATIVE ${SOURCE} ${SOURCE}/*)
 foreach(file IN LISTS page)
-  if(NOT file STREQUAL "sw.js")
+  if(file MATCHES "^(index.html|page.js)$")
+    configure_file(${SOURCE}/${file} ${SITE}/${file} @ONLY)
+  elseif(NOT file STREQUAL "sw.js")
     file(COPY ${SOURCE}/${file} DESTINATION ${SITE})
   endif()
 endforeach()
@@ -46,3 +49,17 @@ string(SUBSTRING ${release} 0 12 release)
 set(CACHE_VERSION "${VERSION}-${release}")
 set(CACHED_FILES "${cached}")
 configure_file(${SOURCE}/sw.js ${SITE}/sw.js @ONLY)
+
+list(FILTER files INCLUDE REGEX "[.](html|css|js|wasm|webmanifest)$")
+foreach(file IN LISTS files ITEMS sw.js)
+  execute_process(COMMAND ${GZIP} -9 -n -k -f ${SITE}/${file} RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "could not compress ${file} with gzip")
+  endif()
+  if(BROTLI)
+    execute_process(COMMAND ${BROTLI} -q 11 -k -f ${SITE}/${file} RESULT_VARIABLE failed)
+    if(failed)
+      message(FATAL_ERROR "could not compress ${file} with brotli")
+    endif()
+  endif()
+endforeach()

@@ -1,96 +1,83 @@
-// Uses the page in Debian's chromium as a person would: both conversions, both messages and
-// how they close, the formula dialog, the tab order, Enter in a field, an input method's
-// commit of full-width digits, 退出, the 2x pictures on a dense screen, a phone's width, that
-// chromium would offer to install it, a new release replacing the offline copy, and the page
-// again with the server gone after the first visit.
+// Uses the page in one browser engine as a person would, twice: the hosted site over HTTP and
+// the page in one file opened from disk. Both conversions, the messages and how they close,
+// the formula dialog through any number of Escapes, the tab order, Enter in a field, 退出, the
+// window's geometry on a desktop and the phone layout; then what the start-up can meet (a click
+// before the program is ready, a program that cannot start), the page's policy (no violation),
+// axe-core's accessibility rules, and in chromium what only it can show (its accessibility
+// tree, an input method's commit, a dark scheme, dense screens, installing, offline use, a new
+// release replacing the old one).
 //
-//   node page_test.mjs SITE_FOLDER NODE_MODULES_FOLDER [SCREENSHOT.png]
+//   node page_test.mjs chromium|firefox|webkit SITE_FOLDER SINGLE_FILE.html NODE_MODULES [SHOTS]
+//
+// SHOTS, if given, is a path prefix for screenshots of the desktop and the phone layout.
 import assert from "node:assert/strict";
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { cpSync, mkdtempSync, readFileSync, rmSync, utimesSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
-import { join } from "node:path";
-import { launch, programStarted, serve } from "./static_server.mjs";
+import { basename, dirname, join } from "node:path";
+import { pathToFileURL } from "node:url";
+import { coveredByModal, openBrowser, waitFor } from "./browsers.mjs";
+import { serve } from "./static_server.mjs";
 
-const [site, modules, screenshot] = process.argv.slice(2);
+const [engine, site, single, modules, shots] = process.argv.slice(2);
+const version = basename(single).match(/^Tarvolen-(.+)\.html$/)[1];
 
 const ids = (count, first) => Array.from({length: count}, (_, i) => `Text${first + i}`);
 const STAR = ids(3, 1);
 const TRIANGLE = ids(3, 4);
+const ALL = [...STAR, ...TRIANGLE];
+const CORE_FAILED = new RegExp(`^无法启动换算：.*Tarvolen-${version.replaceAll(".", "\\.")}\\.html。$`);
 
-async function open(browser, url, viewport = {width: 640, height: 480, deviceScaleFactor: 1}) {
-  const page = await browser.newPage();
-  await page.setViewport(viewport);
-  await page.goto(url);
-  await programStarted(page);
-  return page;
-}
-
-const values = (page, fields) => Promise.all(fields.map((id) => page.$eval(`#${id}`, (e) => e.value)));
-const focused = (page) => page.evaluate(() => document.activeElement.id);
-const dialogOpen = (page, id) => page.$eval(`#${id}`, (d) => d.open);
+const values = (page, fields) => page.run((fields) => fields.map((id) => document.getElementById(id).value), fields);
+const focused = (page) => page.run(() => document.activeElement.id);
+const isOpen = (page, id) => page.run((id) => document.getElementById(id).open, id);
+const text = (page, id) => page.run((id) => document.getElementById(id).textContent, id);
+const started = (page) => waitFor(page, () => document.documentElement.dataset.ready === "true", [], "the program to start");
 // Closing by Escape hands the focus back with the dialog's "close" event, a moment later.
-const focusReturnsTo = (page, id) =>
-  page.waitForFunction((want) => document.activeElement.id === want, {timeout: 2000}, id);
+const focusReturnsTo = (page, id) => waitFor(page, (id) => document.activeElement.id === id, [id], `the focus on ${id}`);
 
 async function fill(page, fields, texts) {
   for (const [index, id] of fields.entries()) {
-    await page.$eval(`#${id}`, (e) => { e.value = ""; });
+    await page.run((id) => { document.getElementById(id).value = ""; }, id);
     if (texts[index]) await page.type(`#${id}`, texts[index]);
   }
 }
 
+const boxes = (page, selectors) => page.run((selectors) => selectors.map((selector) => {
+  const {left, top, width, height, right, bottom} = document.querySelector(selector).getBoundingClientRect();
+  return {selector, left, top, width, height, right, bottom};
+}), selectors);
+
+// What every user does, in every engine and from both places.
 const checks = [];
-const check = (name, run) => checks.push([name, run]);
+const check = (name, run, viewport) => checks.push([name, run, viewport]);
 
 check("the page is Form1's: title, language, the controls by their names", async (page) => {
   // The title as written; a tab shows its spaces collapsed, as every title.
-  assert.equal(await page.$eval("title", (e) => e.textContent), "Tarvolen V1.1  -  [编程: Dovrek]");
-  assert.equal(await page.$eval("html", (e) => e.lang), "zh-CN");
-  const box = await page.$eval("#Form1", (e) => [e.offsetWidth, e.offsetHeight]);
-  assert.deepEqual(box, [491, 186]);
-  const names = await page.$$eval("#Form1 input", (fields) =>
-    fields.map((f) => `${f.id} ${f.getAttribute("aria-label")} ${f.getAttribute("aria-description")}`));
-  assert.deepEqual(names, ["Text1 星形 R1 千欧", "Text2 星形 R2 千欧", "Text3 星形 R3 千欧",
-                           "Text4 三角形 R12 千欧", "Text5 三角形 R23 千欧", "Text6 三角形 R31 千欧"]);
-  const captions = await page.$$eval("#Form1 button", (buttons) => buttons.map((b) => `${b.id} ${b.textContent}`));
+  assert.equal(await page.run(() => document.querySelector("title").textContent), `Tarvolen V${version}  -  [编程: Dovrek]`);
+  assert.equal(await page.run(() => document.documentElement.lang), "zh-CN");
+  const names = await page.run(() => [...document.querySelectorAll("#Form1 input")].map((f) =>
+    `${f.id} ${f.getAttribute("aria-label")} ${f.getAttribute("aria-description")} ${f.inputMode}`));
+  assert.deepEqual(names, ["Text1 星形 R1 千欧 decimal", "Text2 星形 R2 千欧 decimal", "Text3 星形 R3 千欧 decimal",
+                           "Text4 三角形 R12 千欧 decimal", "Text5 三角形 R23 千欧 decimal", "Text6 三角形 R31 千欧 decimal"]);
+  const captions = await page.run(() => [...document.querySelectorAll("#Form1 button")].map((b) => `${b.id} ${b.textContent}`));
   assert.deepEqual(captions, ["Command1 星形到三角形", "Command2 三角形到星形", "Command3 计算原理", "Command4 退出"]);
-});
-
-// What a screen reader is told: the nodes of chromium's accessibility tree, flattened.
-async function heard(page) {
-  const nodes = [];
-  const walk = (node) => {
-    nodes.push(node);
-    for (const child of node.children ?? []) walk(child);
-  };
-  walk(await page.accessibility.snapshot({interestingOnly: false}));
-  return nodes;
-}
-
-check("a screen reader hears each field's group, resistor and unit, and the message as an alert", async (page) => {
-  const fields = (await heard(page)).filter((n) => n.role === "textbox");
-  assert.deepEqual(fields.map((n) => `${n.name} ${n.description}`),
-                   ["星形 R1 千欧", "星形 R2 千欧", "星形 R3 千欧", "三角形 R12 千欧", "三角形 R23 千欧", "三角形 R31 千欧"]);
-  await page.click("#Command1");
-  const box = (await heard(page)).find((n) => n.role === "alertdialog");
-  assert.ok(box, "no alert dialog in the tree");
-  assert.equal(box.name, "Mervane");
-  assert.equal(box.description, "请填写星形的每个电阻值！");
-  assert.equal(box.modal, true);
 });
 
 check("the focus starts in Text1 and Tab goes through the fields, then the buttons", async (page) => {
   assert.equal(await focused(page), "Text1");
   const order = [];
   for (let i = 0; i < 9; ++i) {
-    await page.keyboard.press("Tab");
+    await page.press("Tab");
     order.push(await focused(page));
   }
   assert.deepEqual(order, [...ids(5, 2), "Command1", "Command2", "Command3", "Command4"]);
 });
 
-check("both conversions, as the desktop writes them", async (page) => {
+check("both conversions, as the desktop writes them; Enter in a field converts nothing", async (page) => {
   await fill(page, STAR, ["1", "2", "3"]);
+  await page.press("Enter");
+  assert.deepEqual(await values(page, TRIANGLE), ["", "", ""]);
+  assert.equal(await isOpen(page, "Message"), false);
   await page.click("#Command1");
   assert.deepEqual(await values(page, TRIANGLE), ["3.67", "11.00", "5.50"]);
   await fill(page, TRIANGLE, ["30", "30", "30"]);
@@ -98,214 +85,454 @@ check("both conversions, as the desktop writes them", async (page) => {
   assert.deepEqual(await values(page, STAR), ["10.00", "10.00", "10.00"]);
 });
 
-check("an input method's commit of full-width digits and the Chinese full stop", async (page) => {
-  const session = await page.createCDPSession();
-  for (const [id, text] of [["Text1", "１２．５"], ["Text2", "１"], ["Text3", "1。0"]]) {
-    await page.$eval(`#${id}`, (e) => { e.value = ""; e.focus(); });
-    await session.send("Input.insertText", {text});
-  }
-  assert.deepEqual(await values(page, STAR), ["１２．５", "１", "1。0"]);
-  await page.click("#Command1");
-  assert.deepEqual(await values(page, TRIANGLE), ["26.00", "2.08", "26.00"]);
-});
-
-check("Enter in a field converts nothing and opens nothing", async (page) => {
-  await fill(page, [...STAR, ...TRIANGLE], ["1", "2", "3"]);
-  await page.focus("#Text3");
-  await page.keyboard.press("Enter");
-  assert.deepEqual(await values(page, TRIANGLE), ["", "", ""]);
-  assert.equal(await dialogOpen(page, "Message"), false);
-});
-
-for (const [how, close] of [["Enter", (p) => p.keyboard.press("Enter")],
-                            ["Escape", (p) => p.keyboard.press("Escape")],
-                            ["确定", (p) => p.click("#MessageOk")]]) {
-  check(`the message for blank fields, closed by ${how}, changes nothing`, async (page) => {
-    await fill(page, [...STAR, ...TRIANGLE], ["1", "", "3", "7"]);
+check("the message for blank fields, closed by Enter, Escape and 确定, changes nothing", async (page) => {
+  await fill(page, ALL, ["1", "", "3", "7"]);
+  for (const close of [() => page.press("Enter"), () => page.press("Escape"), () => page.click("#MessageOk")]) {
     await page.click("#Command1");
-    assert.equal(await dialogOpen(page, "Message"), true);
-    assert.equal(await page.$eval("#MessageCaption", (e) => e.textContent), "Mervane");
-    assert.equal(await page.$eval("#MessageText", (e) => e.textContent), "请填写星形的每个电阻值！");
+    assert.equal(await isOpen(page, "Message"), true);
+    assert.equal(await text(page, "MessageCaption"), "Mervane");
+    assert.equal(await text(page, "MessageText"), "请填写星形的每个电阻值！");
     assert.equal(await focused(page), "MessageOk");
-    await close(page);
-    assert.equal(await dialogOpen(page, "Message"), false);
+    await close();
+    assert.equal(await isOpen(page, "Message"), false);
     await focusReturnsTo(page, "Command1");
-    assert.deepEqual(await values(page, [...STAR, ...TRIANGLE]), ["1", "", "3", "7", "", ""]);
-  });
-}
+    assert.deepEqual(await values(page, ALL), ["1", "", "3", "7", "", ""]);
+  }
+});
 
 check("the triangle's message, and a zero divisor's", async (page) => {
-  await fill(page, [...STAR, ...TRIANGLE], ["", "", "", "1", "2"]);
+  await fill(page, ALL, ["", "", "", "1", "2"]);
   await page.click("#Command2");
-  assert.equal(await page.$eval("#MessageText", (e) => e.textContent), "请填写三角形的每个电阻值！");
-  await page.keyboard.press("Enter");
+  assert.equal(await text(page, "MessageText"), "请填写三角形的每个电阻值！");
+  await page.press("Enter");
   await focusReturnsTo(page, "Command2");
   await fill(page, STAR, ["0", "0", "0"]);
   await page.click("#Command1");
-  assert.equal(await page.$eval("#MessageText", (e) => e.textContent),
-               "无法换算：除数为零或数值超出范围，请检查电阻值！");
-  await page.keyboard.press("Enter");
+  assert.equal(await text(page, "MessageText"), "无法换算：除数为零或数值超出范围，请检查电阻值！");
+  await page.press("Enter");
   assert.deepEqual(await values(page, TRIANGLE), ["1", "2", ""]);
 });
 
-check("计算原理 opens the formula dialog, modal, the picture told as text; 关闭 closes it", async (page) => {
-  await page.focus("#Command3");
-  await page.keyboard.press("Enter");
-  assert.equal(await dialogOpen(page, "Form2"), true);
-  assert.equal(await page.$eval("#Form2Caption", (e) => e.textContent), "Tarvolen 计算原理  -  [编程: Dovrek]");
-  const described = await page.$eval("#Principle", (e) =>
-    document.getElementById(e.getAttribute("aria-describedby")).textContent);
+check("计算原理 opens the formula dialog, modal, through any number of Escapes; 关闭 closes it", async (page) => {
+  await fill(page, ALL, ["1", "2", "3"]);
+  await page.click("#Command3");
+  assert.equal(await isOpen(page, "Form2"), true);
+  assert.equal(await text(page, "Form2Caption"), "Tarvolen 计算原理  -  [编程: Dovrek]");
+  const described = await page.run(() => {
+    const picture = document.getElementById("Principle");
+    return document.getElementById(picture.getAttribute("aria-describedby")).textContent;
+  });
   assert.match(described, /^1\. 星形电阻转换为三角形电阻:\nR12 = \(R1×R2 \+ R2×R3 \+ R3×R1\) \/ R3\n/);
-  await page.waitForFunction(() => document.getElementById("Principle").naturalWidth === 451,
-                             {timeout: 5000});
+  await waitFor(page, () => document.getElementById("Principle").naturalWidth === 451, [], "the formula picture");
   assert.equal(await focused(page), "Form2Command1");
-  const nodes = await heard(page);
-  const dialog = nodes.find((n) => n.role === "dialog");
-  assert.equal(dialog?.name, "Tarvolen 计算原理 - [编程: Dovrek]");  // names collapse spaces
-  assert.equal(dialog.modal, true);
-  const picture = nodes.find((n) => n.role === "image" && n.name === "计算原理");
-  assert.match(picture?.description ?? "", /^1\. 星形电阻转换为三角形电阻:/);
-  await page.keyboard.press("Escape");  // closes nothing, as on the desktop
-  assert.equal(await dialogOpen(page, "Form2"), true);
-  await page.click("#Command4", {offset: {x: 5, y: 5}}).catch(() => {});  // under the modal: no effect
+  // Nothing scrolls inside it, so the dialog itself is no extra stop for Tab.
+  assert.deepEqual(await page.run(() => {
+    const dialog = document.getElementById("Form2");
+    return [dialog.scrollWidth - dialog.clientWidth, dialog.scrollHeight - dialog.clientHeight];
+  }), [0, 0]);
+  for (let i = 0; i < 6; ++i) {
+    await page.press("Escape");  // closes nothing, as on the desktop
+    assert.equal(await isOpen(page, "Form2"), true, `open after Escape ${i + 1}`);
+  }
+  // 退出 under the modal dialog does nothing: the fields keep their values.
+  await page.click("#Command4").catch((error) => { if (!coveredByModal(error)) throw error; });
+  assert.deepEqual(await values(page, STAR), ["1", "2", "3"]);
   await page.click("#Form2Command1");
-  assert.equal(await dialogOpen(page, "Form2"), false);
+  assert.equal(await isOpen(page, "Form2"), false);
   await focusReturnsTo(page, "Command3");
-});
+}, {width: 800, height: 700});
 
 check("退出 starts again with every field empty and the focus in Text1", async (page) => {
-  await fill(page, [...STAR, ...TRIANGLE], ["1", "2", "3", "4", "5", "6"]);
+  await fill(page, ALL, ["1", "2", "3", "4", "5", "6"]);
   await page.click("#Command4");
-  assert.deepEqual(await values(page, [...STAR, ...TRIANGLE]), ["", "", "", "", "", ""]);
+  assert.deepEqual(await values(page, ALL), ["", "", "", "", "", ""]);
   assert.equal(await focused(page), "Text1");
-  assert.equal(await page.evaluate(() => document.documentElement.dataset.ready), "true");
 });
 
-const {url, close} = await serve(site);
-const browser = await launch(modules);
-let failed = 0;
-try {
-  for (const [name, run] of checks) {
-    const page = await open(browser, url);
-    try {
-      await run(page);
-      console.log(`ok: ${name}`);
-    } catch (error) {
-      failed += 1;
-      console.log(`FAIL: ${name}\n${error.stack}`);
-    }
+// Form1 on a desktop: every control where the window has it, in pixels from its corner.
+const WINDOW = [
+  ["#Form1", 0, 0, 491, 186], ["#Frame1", 8, 8, 177, 169], ["#Frame2", 296, 8, 185, 169],
+  ["#Image1", 16, 32, 30, 30], ["#Image2", 16, 72, 30, 30], ["#Image3", 16, 112, 30, 30],
+  ["#Image4", 304, 32, 30, 30], ["#Image5", 304, 72, 30, 30], ["#Image6", 304, 112, 30, 30],
+  ["#Text1", 64, 32, 81, 25], ["#Text2", 64, 72, 81, 25], ["#Text3", 64, 112, 81, 25],
+  ["#Text4", 352, 32, 89, 25], ["#Text5", 352, 72, 89, 25], ["#Text6", 352, 112, 89, 25],
+  ["#Frame1 .unit.row-1", 152, 40], ["#Frame1 .unit.row-3", 152, 120],
+  ["#Frame2 .unit.row-1", 448, 40], ["#Frame2 .unit.row-3", 448, 120],
+  ["#Frame1 .equals.row-2", 48, 80, 17, 17], ["#Frame2 .equals.row-2", 336, 80, 9, 9],
+  ["#Frame1 .lines", 8, 8, 177, 169], ["#Frame2 .lines", 296, 8, 185, 169],
+  ["#Command1", 192, 88, 97, 41], ["#Command2", 192, 136, 97, 41],
+  ["#Command3", 192, 40, 97, 41], ["#Command4", 192, 8, 97, 25],
+];
+
+check("on a 1366 px desktop, Form1 is the window, control for control", async (page) => {
+  const found = await boxes(page, WINDOW.map(([selector]) => selector));
+  const corner = found[0];
+  for (const [[selector, ...want], box] of WINDOW.map((row, i) => [row, found[i]])) {
+    const got = [box.left - corner.left, box.top - corner.top, box.width, box.height].slice(0, want.length);
+    assert.deepEqual(got, want, selector);
+  }
+}, {width: 1366, height: 768});
+
+check("on a 360 px phone: one column, every control a finger's size, nothing sideways", async (page) => {
+  const scroll = await page.run(() => document.scrollingElement.scrollWidth);
+  assert.ok(scroll <= 360, `the page scrolls sideways: ${scroll} px`);
+  const controls = [...ALL, "Command1", "Command2", "Command3", "Command4"];
+  const found = Object.fromEntries((await boxes(page, ["#Frame1", "#Frame2", ...controls.map((id) => `#${id}`)]))
+    .map((box) => [box.selector.slice(1), box]));
+  for (const id of controls) {
+    const {width, height, left, right} = found[id];
+    assert.ok(width >= 44 && height >= 44, `${id} is ${width} x ${height} px`);
+    assert.ok(left >= 0 && right <= 360, `${id} reaches from ${left} to ${right} px`);
+  }
+  // The star above the buttons above the triangle; 退出 and 计算原理 above the conversions.
+  assert.ok(found.Frame1.bottom <= found.Command4.top, "the star frame above the buttons");
+  assert.ok(found.Command4.bottom <= found.Command1.top, "退出 above 星形到三角形");
+  assert.ok(found.Command2.bottom <= found.Frame2.top, "the buttons above the triangle frame");
+  assert.equal(found.Command3.top, found.Command4.top);
+  await fill(page, STAR, ["1", "2", "3"]);
+  await page.click("#Command1");
+  assert.deepEqual(await values(page, TRIANGLE), ["3.67", "11.00", "5.50"]);
+  await fill(page, STAR, ["", "2"]);
+  await page.click("#Command1");
+  const [ok] = await boxes(page, ["#MessageOk"]);
+  assert.ok(ok.width >= 44 && ok.height >= 44, `确定 is ${ok.width} x ${ok.height} px`);
+  await page.press("Enter");
+  await page.click("#Command3");
+  await waitFor(page, () => document.getElementById("Principle").naturalWidth === 451, [], "the formula picture");
+  const [dialog, picture, close] = await boxes(page, ["#Form2", "#Principle", "#Form2Command1"]);
+  assert.ok(dialog.left >= 0 && dialog.right <= 360, `the formula dialog from ${dialog.left} to ${dialog.right} px`);
+  assert.ok(Math.abs(picture.width / picture.height - 451 / 499) < 0.01, "the picture keeps its shape");
+  assert.ok(close.width >= 44 && close.height >= 44, `关闭 is ${close.width} x ${close.height} px`);
+  await page.click("#Form2Command1");
+  assert.equal(await isOpen(page, "Form2"), false);
+}, {width: 360, height: 640, phone: true});
+
+async function inFreshPage(browser, url, viewport, run) {
+  const page = await browser.newPage(viewport);
+  try {
+    await page.goto(url);
+    await started(page);
+    await run(page);
+  } finally {
     await page.close();
   }
+}
 
+let failed = 0;
+let passed = 0;
+async function attempt(name, run) {
+  let timer;
   try {
-    const dense = await open(browser, url, {width: 640, height: 480, deviceScaleFactor: 2});
+    await Promise.race([run(), new Promise((_, fail) => {
+      timer = setTimeout(() => fail(new Error("took over 60 s")), 60000);
+    })]);
+    passed += 1;
+    console.log(`ok: ${engine}: ${name}`);
+  } catch (error) {
+    failed += 1;
+    console.log(`FAIL: ${engine}: ${name}\n${error.stack}`);
+  } finally {
+    clearTimeout(timer);
+  }
+}
+
+const policyOf = (html) => html.match(/<meta http-equiv="Content-Security-Policy" content="([^"]*)">/)[1];
+
+const browser = await openBrowser(engine, modules);
+const hosted = await serve(site, {policy: policyOf(readFileSync(join(site, "index.html"), "utf8"))});
+const hostedSingle = await serve(dirname(single), {policy: policyOf(readFileSync(single, "utf8"))});
+const places = [["the site", hosted.url], ["the one file from disk", pathToFileURL(single).href]];
+try {
+  for (const [place, url] of places) {
+    for (const [name, run, viewport] of checks) {
+      // WebKit's phone is a frame in a page, which a file may not be loaded into.
+      if (engine === "webkit" && viewport?.phone && url.startsWith("file:")) continue;
+      await attempt(`${place}: ${name}`, () => inFreshPage(browser, url, viewport, run));
+    }
+  }
+
+  await attempt("the one file served over HTTP converts too", () =>
+    inFreshPage(browser, `${hostedSingle.url}${basename(single)}`, {}, async (page) => {
+      await fill(page, STAR, ["1", "2", "3"]);
+      await page.click("#Command1");
+      assert.deepEqual(await values(page, TRIANGLE), ["3.67", "11.00", "5.50"]);
+    }));
+
+  if (shots) {
+    await inFreshPage(browser, hosted.url, {width: 640, height: 200}, (page) => page.screenshot(`${shots}-${engine}.png`));
+    await inFreshPage(browser, hosted.url, {width: 360, height: 640, phone: true},
+                      (page) => page.screenshot(`${shots}-${engine}-phone.png`));
+  }
+
+  await attempt("a click made before the program is ready is carried out when it is", async () => {
+    const slow = await serve(site, {held: ["/tarvolen.wasm"]});
+    const page = await browser.newPage();
+    try {
+      await page.goto(slow.url);
+      await waitFor(page, () => document.readyState !== "loading" && document.activeElement.id === "Text1",
+                    [], "the page's first screen");
+      await fill(page, STAR, ["1", "2", "3"]);
+      await page.click("#Command1");
+      assert.notEqual(await page.run(() => document.documentElement.dataset.ready), "true");
+      assert.deepEqual(await values(page, TRIANGLE), ["", "", ""]);
+      slow.release();
+      await waitFor(page, () => document.getElementById("Text4").value !== "", [], "the kept click");
+      assert.deepEqual(await values(page, TRIANGLE), ["3.67", "11.00", "5.50"]);
+    } finally {
+      await page.close();
+      await slow.close();
+    }
+  });
+
+  // A program that cannot start says so, at once and at every click, and tells what to do.
+  const failures = [["its WebAssembly is not found", {missing: ["/tarvolen.wasm"]}],
+                    ["a policy forbids WebAssembly", {policy: "script-src 'self'"}]];
+  if (engine !== "webkit") failures.push(["the browser has no WebAssembly", {}, true]);
+  for (const [why, options, withoutWebAssembly] of failures) {
+    await attempt(`the page says so when ${why}`, async () => {
+      const broken = await serve(site, options);
+      const page = await browser.newPage();
+      try {
+        if (withoutWebAssembly) await page.puppeteer.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
+        await page.goto(broken.url);
+        await waitFor(page, () => document.documentElement.dataset.ready === "failed", [], "the failure");
+        assert.equal(await isOpen(page, "Message"), true);
+        assert.equal(await text(page, "MessageCaption"), "Mervane");
+        assert.match(await text(page, "MessageText"), CORE_FAILED);
+        await page.click("#MessageOk");
+        await page.click("#Command2");
+        assert.equal(await isOpen(page, "Message"), true, "a click says it again");
+      } finally {
+        await page.close();
+        await broken.close();
+      }
+    });
+  }
+
+  await attempt("the site opened from disk converts or says why it cannot", () =>
+    (async () => {
+      const page = await browser.newPage();
+      try {
+        await page.goto(pathToFileURL(join(site, "index.html")).href);
+        const state = await waitFor(page, () => ["true", "failed"].includes(document.documentElement.dataset.ready) &&
+                                    document.documentElement.dataset.ready, [], "the program or its failure");
+        if (state === "failed") assert.match(await text(page, "MessageText"), CORE_FAILED);
+        console.log(`  (${engine} runs the site from disk: ${state === "true" ? "yes" : "no, and says so"})`);
+      } finally {
+        await page.close();
+      }
+    })());
+
+  await attempt("axe-core finds nothing wrong but the window's own caption colours", async () => {
+    const axe = readFileSync(join(modules, "node_modules/axe-core/axe.min.js"), "utf8");
+    const page = await browser.newPage({width: 640, height: 600});
+    try {
+      await page.goto(hosted.url);
+      await started(page);
+      await page.runSource(axe);
+      const problems = () => page.run(async () => {
+        const {violations} = await globalThis.axe.run(document);
+        // #0000ff on #ff80ff (4.0:1) is the desktop window's own choice, kept on purpose.
+        const own = (v) => v.id === "color-contrast" &&
+          v.nodes.every((n) => ["#Frame1Caption", "#Frame2Caption"].includes(n.target.join(" ")));
+        return violations.filter((v) => !own(v)).map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(", ")}`);
+      });
+      assert.deepEqual(await problems(), [], "the main view");
+      await page.click("#Command1");
+      assert.deepEqual(await problems(), [], "with the message open");
+      await page.press("Enter");
+      await page.click("#Command3");
+      assert.deepEqual(await problems(), [], "with the formula dialog open");
+    } finally {
+      await page.close();
+    }
+  });
+
+  await attempt("the page's policy is never broken, and a breach would be heard", async () => {
+    await new Promise((done) => setTimeout(done, 500));  // reports are sent a moment later
+    assert.deepEqual(hosted.reports, [], "the site");
+    assert.deepEqual(hostedSingle.reports, [], "the one file");
+    // The same policy breached on purpose: a style in an attribute.
+    const probe = mkdtempSync(join(tmpdir(), "tarvolen-probe-"));
+    writeFileSync(join(probe, "index.html"), '<!DOCTYPE html><p style="color: red">probe</p>');
+    const breached = await serve(probe, {policy: policyOf(readFileSync(join(site, "index.html"), "utf8"))});
+    const page = await browser.newPage();
+    try {
+      await page.goto(breached.url);
+      const until = Date.now() + 5000;
+      while (breached.reports.length === 0 && Date.now() < until) await new Promise((done) => setTimeout(done, 50));
+      assert.ok(breached.reports.length > 0, "the probe's breach was not reported");
+    } finally {
+      await page.close();
+      await breached.close();
+      rmSync(probe, {recursive: true, force: true});
+    }
+  });
+
+  if (engine === "chromium") await chromiumOnly(browser.puppeteer);
+} finally {
+  await browser.close();
+  await hosted.close();
+  await hostedSingle.close();
+}
+console.log(`${engine}: ${passed} passed, ${failed} failed`);
+process.exit(failed ? 1 : 0);
+
+// What chromium alone shows through CDP: its accessibility tree, an input method, a dark
+// scheme, dense screens, installing, offline use and a release replacing the last.
+async function chromiumOnly(chromium) {
+  const open = async (url, viewport = {width: 640, height: 480, deviceScaleFactor: 1}, context = chromium) => {
+    const page = await context.newPage();
+    await page.setViewport(viewport);
+    await page.goto(url);
+    await page.waitForFunction(() => document.documentElement.dataset.ready === "true");
+    return page;
+  };
+  // What a screen reader is told: the nodes of chromium's accessibility tree, flattened.
+  const heard = async (page) => {
+    const nodes = [];
+    const walk = (node) => {
+      nodes.push(node);
+      for (const child of node.children ?? []) walk(child);
+    };
+    walk(await page.accessibility.snapshot({interestingOnly: false}));
+    return nodes;
+  };
+  const wrapped = (page) => ({run: (test, ...args) => page.evaluate(test, ...args)});
+
+  await attempt("a screen reader hears the fields, the message as an alert, the formula dialog", async () => {
+    const page = await open(hosted.url);
+    try {
+      const fields = (await heard(page)).filter((n) => n.role === "textbox");
+      assert.deepEqual(fields.map((n) => `${n.name} ${n.description}`),
+                       ["星形 R1 千欧", "星形 R2 千欧", "星形 R3 千欧", "三角形 R12 千欧", "三角形 R23 千欧", "三角形 R31 千欧"]);
+      assert.ok((await heard(page)).some((n) => n.role === "heading" && n.level === 1), "no heading");
+      await page.click("#Command1");
+      const box = (await heard(page)).find((n) => n.role === "alertdialog");
+      assert.equal(box?.name, "Mervane");
+      assert.equal(box.description, "请填写星形的每个电阻值！");
+      assert.equal(box.modal, true);
+      await page.keyboard.press("Enter");
+      await page.click("#Command3");
+      const nodes = await heard(page);
+      const dialog = nodes.find((n) => n.role === "dialog");
+      assert.equal(dialog?.name, "Tarvolen 计算原理 - [编程: Dovrek]");  // names collapse spaces
+      assert.equal(dialog.modal, true);
+      const picture = nodes.find((n) => n.role === "image" && n.name === "计算原理");
+      assert.match(picture?.description ?? "", /^1\. 星形电阻转换为三角形电阻:/);
+    } finally {
+      await page.close();
+    }
+  });
+
+  await attempt("an input method's commit of full-width digits and the Chinese full stop", async () => {
+    const page = await open(hosted.url);
+    try {
+      const session = await page.createCDPSession();
+      for (const [id, typed] of [["Text1", "１２．５"], ["Text2", "１"], ["Text3", "1。0"]]) {
+        await page.$eval(`#${id}`, (e) => { e.value = ""; e.focus(); });
+        await session.send("Input.insertText", {text: typed});
+      }
+      assert.deepEqual(await values(wrapped(page), STAR), ["１２．５", "１", "1。0"]);
+      await page.click("#Command1");
+      assert.deepEqual(await values(wrapped(page), TRIANGLE), ["26.00", "2.08", "26.00"]);
+    } finally {
+      await page.close();
+    }
+  });
+
+  await attempt("2x pictures at device scale 2; a phone's touch converts", async () => {
+    const dense = await open(hosted.url, {width: 640, height: 480, deviceScaleFactor: 2});
     const sources = await dense.$$eval("img", (images) => images.map((i) => i.currentSrc.split("/").pop()));
     for (const name of ["r1@2x.png", "r31@2x.png", "arrow-right@2x.png", "arrow-left@2x.png"]) {
       assert.ok(sources.includes(name), `${name} among ${sources}`);
     }
     await dense.close();
-    const phone = await open(browser, url, {width: 360, height: 640, deviceScaleFactor: 3,
-                                            isMobile: true, hasTouch: true});
-    const fit = await phone.evaluate(() => ({
-      width: document.getElementById("Form1").getBoundingClientRect().width,
-      scroll: document.scrollingElement.scrollWidth,
-    }));
-    assert.ok(fit.width <= 360 && fit.width > 340, `Form1 ${fit.width} px wide on a 360 px phone`);
-    assert.ok(fit.scroll <= 360, `the page scrolls sideways: ${fit.scroll} px`);
-    await fill(phone, STAR, ["1", "2", "3"]);
+    const phone = await open(hosted.url, {width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+    for (const [id, typed] of [["Text1", "1"], ["Text2", "2"], ["Text3", "3"]]) await phone.type(`#${id}`, typed);
     await phone.tap("#Command1");
-    assert.deepEqual(await values(phone, TRIANGLE), ["3.67", "11.00", "5.50"]);
-    if (screenshot) await phone.screenshot({path: screenshot.replace(/\.png$/, "-phone.png")});
+    assert.deepEqual(await values(wrapped(phone), TRIANGLE), ["3.67", "11.00", "5.50"]);
     await phone.close();
-    console.log("ok: 2x pictures at device scale 2; Form1 fits a 360 px phone and converts there");
-  } catch (error) {
-    failed += 1;
-    console.log(`FAIL: dense screen and phone\n${error.stack}`);
-  }
+  });
 
-  try {
-    const page = await browser.newPage();
-    await page.emulateMediaFeatures([{name: "prefers-color-scheme", value: "dark"}]);
-    await page.goto(url);
-    const colours = await page.evaluate(() => {
-      const style = (selector, property) => getComputedStyle(document.querySelector(selector))[property];
-      return {field: style("#Text1", "backgroundColor"), fieldText: style("#Text1", "color"),
-              frame: style("#Frame1", "backgroundColor"), unit: style("#Frame1 .unit", "color"),
-              window: style("#Form1", "backgroundColor"), button: style("#Command1", "color")};
-    });
-    const grey = (colour) => colour.match(/\d+/g).slice(0, 3).reduce((s, c) => s + Number(c), 0) / 3;
-    assert.ok(grey(colours.field) < 80 && grey(colours.fieldText) > 180, `dark fields: ${JSON.stringify(colours)}`);
-    assert.ok(grey(colours.button) > 180, `light button captions: ${colours.button}`);
-    assert.equal(colours.frame, "rgb(255, 128, 255)");
-    assert.equal(colours.unit, "rgb(0, 0, 0)");
-    assert.equal(colours.window, "rgb(0, 192, 0)");
-    await page.click("#Command1");  // the message box follows the scheme too
-    const box = await page.$eval("#MessageText", (e) => getComputedStyle(e).color);
-    assert.ok(grey(box) > 180, `the message's text on a dark box: ${box}`);
-    await page.close();
-    console.log("ok: a dark scheme: dark fields, buttons and message box, the window's own colours kept");
-  } catch (error) {
-    failed += 1;
-    console.log(`FAIL: dark scheme\n${error.stack}`);
-  }
+  await attempt("a dark scheme: dark fields, buttons and message box, the window's own colours kept", async () => {
+    const page = await chromium.newPage();
+    try {
+      await page.emulateMediaFeatures([{name: "prefers-color-scheme", value: "dark"}]);
+      await page.goto(hosted.url);
+      const colours = await page.evaluate(() => {
+        const style = (selector, property) => getComputedStyle(document.querySelector(selector))[property];
+        return {field: style("#Text1", "backgroundColor"), fieldText: style("#Text1", "color"),
+                frame: style("#Frame1", "backgroundColor"), unit: style("#Frame1 .unit", "color"),
+                window: style("#Form1", "backgroundColor"), button: style("#Command1", "color")};
+      });
+      const grey = (colour) => colour.match(/\d+/g).slice(0, 3).reduce((s, c) => s + Number(c), 0) / 3;
+      assert.ok(grey(colours.field) < 80 && grey(colours.fieldText) > 180, `dark fields: ${JSON.stringify(colours)}`);
+      assert.ok(grey(colours.button) > 180, `light button captions: ${colours.button}`);
+      assert.equal(colours.frame, "rgb(255, 128, 255)");
+      assert.equal(colours.unit, "rgb(0, 0, 0)");
+      assert.equal(colours.window, "rgb(0, 192, 0)");
+      await page.waitForFunction(() => document.documentElement.dataset.ready === "true");
+      await page.click("#Command1");  // the message box follows the scheme too
+      const box = await page.$eval("#MessageText", (e) => getComputedStyle(e).color);
+      assert.ok(grey(box) > 180, `the message's text on a dark box: ${box}`);
+    } finally {
+      await page.close();
+    }
+  });
 
-  // A new release on the same server: its service worker takes over at the next visit and
-  // leaves only its own cache, which serves the new files.
-  const copy = mkdtempSync(join(tmpdir(), "tarvolen-site-"));
-  const copied = await serve(copy);
-  const context = await browser.createBrowserContext();
-  try {
+  // A new release on a server that sends what `python3 -m http.server` sends: month-old
+  // Last-Modified times and no Cache-Control, so the browser's own cache would keep the old
+  // files. The new release's worker takes over, keeps only its own cache, and serves the new
+  // files.
+  await attempt("a new release's service worker replaces the old one's files and cache", async () => {
+    const copy = mkdtempSync(join(tmpdir(), "tarvolen-site-"));
     cpSync(site, copy, {recursive: true});
-    const page = await context.newPage();
-    await page.goto(copied.url);
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    const [first] = await page.evaluate(() => caches.keys());
-    const worker = readFileSync(join(copy, "sw.js"), "utf8");
-    writeFileSync(join(copy, "sw.js"), worker.replace(first, `${first}-next`));
-    writeFileSync(join(copy, "style.css"), readFileSync(join(copy, "style.css"), "utf8") + "\n/* next */\n");
-    await page.reload();
-    await page.waitForFunction((name) => caches.keys().then((keys) => keys.join() === name),
-                               {timeout: 10000}, `${first}-next`);
-    await page.reload();
-    const style = await page.evaluate(() => fetch("style.css").then((r) => r.text()));
-    assert.ok(style.endsWith("/* next */\n"), "the new release's files are served");
-    console.log("ok: a new release's service worker replaces the old cache");
-  } catch (error) {
-    failed += 1;
-    console.log(`FAIL: a new release\n${error.stack}`);
-  } finally {
-    await context.close();
-    await copied.close();
-    rmSync(copy, {recursive: true, force: true});
-  }
+    const monthAgo = new Date(Date.now() - 30 * 24 * 3600 * 1000);
+    for (const file of ["index.html", "style.css", "sw.js", "page.js"]) utimesSync(join(copy, file), monthAgo, monthAgo);
+    const plain = await serve(copy, {plainServer: true});
+    const context = await chromium.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      await page.goto(plain.url);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const [first] = await page.evaluate(() => caches.keys());
+      await page.reload();  // every file now in the browser's HTTP cache too
+      const worker = readFileSync(join(copy, "sw.js"), "utf8");
+      writeFileSync(join(copy, "sw.js"), worker.replace(first.replace(/^tarvolen-/, ""), "next"));
+      writeFileSync(join(copy, "style.css"), `${readFileSync(join(copy, "style.css"), "utf8")}\n/* next */\n`);
+      await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+      await page.waitForFunction(() => caches.keys().then((keys) => keys.join() === "tarvolen-next"), {timeout: 10000});
+      await page.reload();
+      const style = await page.evaluate(() => fetch("style.css").then((r) => r.text()));
+      assert.ok(style.endsWith("/* next */\n"), "the new release's files are served");
+      await page.close();
+    } finally {
+      await context.close();
+      await plain.close();
+      rmSync(copy, {recursive: true, force: true});
+    }
+  });
 
-  try {
-    const page = await open(browser, url);
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    const {installabilityErrors} = await (await page.createCDPSession()).send("Page.getInstallabilityErrors");
-    assert.deepEqual(installabilityErrors, [], "chromium would not offer to install the page");
-    await page.reload();
-    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
-    if (screenshot) await page.screenshot({path: screenshot, clip: {x: 0, y: 0, width: 640, height: 200}});
-    await close();  // the network is gone
-    await page.reload();
-    await programStarted(page);
-    await fill(page, STAR, ["1", "2", "3"]);
-    await page.click("#Command1");
-    assert.deepEqual(await values(page, TRIANGLE), ["3.67", "11.00", "5.50"]);
-    await page.click("#Command3");
-    await page.waitForFunction(() => document.getElementById("Principle").naturalWidth === 451,
-                               {timeout: 5000});
-    console.log("ok: installable; offline after the first visit, the page, the program and the formula picture");
-  } catch (error) {
-    failed += 1;
-    console.log(`FAIL: offline\n${error.stack}`);
-  }
-} finally {
-  await browser.close();
-  await close().catch(() => {});
-}
-if (failed) {
-  console.log(`${failed} check(s) failed`);
-  process.exit(1);
+  await attempt("installable; offline after the first visit, the page, the program and the formula picture", async () => {
+    const offline = await serve(site);
+    const page = await open(offline.url);
+    try {
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      const {installabilityErrors} = await (await page.createCDPSession()).send("Page.getInstallabilityErrors");
+      assert.deepEqual(installabilityErrors, [], "chromium would not offer to install the page");
+      await page.reload();
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+      await offline.close();  // the network is gone
+      await page.reload();
+      await page.waitForFunction(() => document.documentElement.dataset.ready === "true");
+      for (const [id, typed] of [["Text1", "1"], ["Text2", "2"], ["Text3", "3"]]) await page.type(`#${id}`, typed);
+      await page.click("#Command1");
+      assert.deepEqual(await values(wrapped(page), TRIANGLE), ["3.67", "11.00", "5.50"]);
+      await page.click("#Command3");
+      await page.waitForFunction(() => document.getElementById("Principle").naturalWidth === 451, {timeout: 5000});
+    } finally {
+      await page.close();
+    }
+  });
 }

@@ -1,9 +1,18 @@
 // A static server for the page's tests and benchmark, on loopback: the site's files with their
 // types, gzip-compressed when the browser asks, as a real server would send them.
+//
+//   const server = await serve(folder, options);  // server.url, server.close()
+//
+// Options, each to make one thing happen to the page:
+//   plainServer: true        as `python3 -m http.server` serves: Last-Modified from the files'
+//                            times, 304 to If-Modified-Since, no Cache-Control, nothing compressed
+//   policy: "..."            a Content-Security-Policy header whose violations the browser
+//                            reports back: server.reports holds them
+//   missing: ["/file"]       answered 404
+//   held: ["/file"]          answered only after server.release()
 import { createServer } from "node:http";
-import { createRequire } from "node:module";
-import { readFile } from "node:fs/promises";
-import { extname, join, normalize, resolve } from "node:path";
+import { readFile, stat } from "node:fs/promises";
+import { extname, join, normalize } from "node:path";
 import { gzipSync } from "node:zlib";
 
 const TYPES = {
@@ -16,47 +25,56 @@ const TYPES = {
   ".webmanifest": "application/manifest+json",
 };
 
-export function serve(root) {
+export function serve(root, {plainServer = false, policy = null, missing = [], held = []} = {}) {
+  const reports = [];
+  let release;
+  const released = new Promise((done) => { release = done; });
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, "http://localhost").pathname);
-    const relative = normalize(path === "/" ? "/index.html" : path);
-    if (relative.includes("..")) {
-      response.writeHead(403).end();
+    if (path === "/csp-report") {
+      let body = "";
+      for await (const chunk of request) body += chunk;
+      reports.push(body);
+      response.writeHead(204).end();
       return;
     }
+    const relative = normalize(path.endsWith("/") ? `${path}index.html` : path);
+    if (relative.includes("..") || missing.includes(relative)) {
+      response.writeHead(relative.includes("..") ? 403 : 404).end();
+      return;
+    }
+    if (held.includes(relative)) await released;
     let body;
+    let modified;
     try {
       body = await readFile(join(root, relative));
+      modified = (await stat(join(root, relative))).mtime;
     } catch {
       response.writeHead(404).end();
       return;
     }
-    const headers = {"Content-Type": TYPES[extname(relative)] ?? "application/octet-stream",
-                     "Cache-Control": "no-cache"};
-    if (/\bgzip\b/.test(request.headers["accept-encoding"] ?? "")) {
-      body = gzipSync(body, {level: 9});
-      headers["Content-Encoding"] = "gzip";
+    const headers = {"Content-Type": TYPES[extname(relative)] ?? "application/octet-stream"};
+    if (policy) headers["Content-Security-Policy"] = `${policy}; report-uri /csp-report`;
+    if (plainServer) {
+      headers["Last-Modified"] = modified.toUTCString();
+      const since = Date.parse(request.headers["if-modified-since"] ?? "");
+      if (since >= Math.floor(modified.getTime() / 1000) * 1000) {
+        response.writeHead(304, headers).end();
+        return;
+      }
+    } else {
+      headers["Cache-Control"] = "no-cache";
+      if (/\bgzip\b/.test(request.headers["accept-encoding"] ?? "")) {
+        body = gzipSync(body, {level: 9});
+        headers["Content-Encoding"] = "gzip";
+      }
     }
     response.writeHead(200, headers).end(body);
   });
   return new Promise((resolve) => {
     server.listen(0, "127.0.0.1", () => {
-      resolve({url: `http://127.0.0.1:${server.address().port}/`,
+      resolve({url: `http://127.0.0.1:${server.address().port}/`, reports, release,
                close: () => new Promise((done) => { server.closeAllConnections(); server.close(done); })});
     });
   });
 }
-
-// Debian's chromium, headless, driven by the puppeteer-core installed in the folder given; root
-// may not use its sandbox.
-export async function launch(modules) {
-  const puppeteer = createRequire(join(resolve(modules), "noop.js"))("puppeteer-core");
-  const args = ["--headless=new", "--no-first-run", "--no-default-browser-check", "--lang=zh-CN"];
-  if (process.getuid?.() === 0) args.push("--no-sandbox");
-  return puppeteer.launch({executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium", args,
-                           headless: true});
-}
-
-// Waits until the page's program has started: the first moment a conversion is possible.
-export const programStarted = (page) =>
-  page.waitForFunction(() => document.documentElement.dataset.ready === "true");

@@ -1,13 +1,55 @@
-// The page's side of Tarvolen: what the buttons and dialogs do, and the fit to narrow screens.
-// The conversions themselves are the core's, compiled to WebAssembly (tarvolen.js).
+// The page's side of Tarvolen: what the buttons and dialogs do. The conversions themselves are
+// the core's, compiled to WebAssembly (tarvolen.js).
 "use strict";
 
+// The core is "loading", then "ready" or "failed"; clicks made while it loads are kept and
+// carried out, in order, once it is ready.
+let core = "loading";
+const waitingClicks = [];
+
+const CORE_FAILED = "无法启动换算：这个浏览器未能载入 Tarvolen 的换算程序（WebAssembly）。" +
+  "请用新版 Chrome、Edge、Firefox 或 Safari 直接打开 Tarvolen-@VERSION@.html。";
+
 var Module = {
+  instantiateWasm(imports, receiveInstance) {
+    programBytes()
+      .then((bytes) => WebAssembly.instantiate(bytes, imports))
+      .then((result) => receiveInstance(result.instance), coreFailed);
+    return {};
+  },
   onRuntimeInitialized() {
+    core = "ready";
     document.documentElement.dataset.ready = "true";
     performance.mark("tarvolen-ready");
+    for (const name of waitingClicks.splice(0)) Module["_" + name]();
+  },
+  // No WebAssembly, a policy that forbids it, or a program that could not be fetched.
+  onAbort() {
+    coreFailed();
   },
 };
+
+// The program's WebAssembly: the site's file, or the page-in-one-file's own gzip-compressed copy
+// (Module.gzippedWasm, base64), which the browser unpacks.
+function programBytes() {
+  if (Module.gzippedWasm) {
+    const packed = Uint8Array.from(atob(Module.gzippedWasm), (c) => c.charCodeAt(0));
+    const unpacked = new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"));
+    return new Response(unpacked).arrayBuffer();
+  }
+  return fetch("tarvolen.wasm", {credentials: "same-origin"}).then((response) => {
+    if (!response.ok) throw new Error(`tarvolen.wasm: ${response.status}`);
+    return response.arrayBuffer();
+  });
+}
+
+function coreFailed() {
+  if (core === "failed") return;
+  core = "failed";
+  waitingClicks.length = 0;
+  document.documentElement.dataset.ready = "failed";
+  showMessage(CORE_FAILED);
+}
 
 let returnFocusTo = null;
 
@@ -27,13 +69,17 @@ function closeDialog(id) {
 function showMessage(text) {
   const dialog = document.getElementById("Message");
   document.getElementById("MessageText").textContent = text;
-  returnFocusTo = document.activeElement;
-  dialog.showModal();
+  if (!dialog.open) {
+    returnFocusTo = document.activeElement;
+    dialog.showModal();
+  }
   document.getElementById("MessageOk").focus();
 }
 
 function convert(name) {
-  if (document.documentElement.dataset.ready === "true") Module["_" + name]();
+  if (core === "ready") Module["_" + name]();
+  else if (core === "loading") waitingClicks.push(name);
+  else showMessage(CORE_FAILED);
 }
 
 // A page cannot end itself, and a closed tab is not the user's to close for them: 退出 starts
@@ -50,10 +96,10 @@ function openFormulas(button) {
   document.getElementById("Form2Command1").focus();
 }
 
-function fitToScreen() {
-  const fit = Math.min(1, (document.documentElement.clientWidth - 8) / 491);
-  document.documentElement.style.setProperty("--fit", String(Math.max(fit, 0.3)));
-}
+// A script that never arrived is a core that never starts.
+document.addEventListener("error", (event) => {
+  if (event.target instanceof HTMLScriptElement) coreFailed();
+}, true);
 
 document.addEventListener("DOMContentLoaded", () => {
   const on = (id, action) => document.getElementById(id).addEventListener("click", action);
@@ -64,16 +110,16 @@ document.addEventListener("DOMContentLoaded", () => {
   on("MessageOk", () => closeDialog("Message"));
   on("Form2Command1", () => closeDialog("Form2"));
   for (const id of ["Message", "Form2"]) document.getElementById(id).addEventListener("close", restoreFocus);
-  // As on the desktop, the formula window closes by its button only.
-  document.getElementById("Form2").addEventListener("cancel", (event) => event.preventDefault());
-  // Enter in a field converts nothing, as on the desktop.
-  for (let number = 1; number <= 6; ++number) {
-    document.getElementById("Text" + number).addEventListener("keydown", (event) => {
-      if (event.key === "Enter") event.preventDefault();
-    });
+  // As on the desktop, the formula window closes by its button only. Browsers stop honouring
+  // a cancelled close request after a few, so Escape is kept from making one.
+  const form2 = document.getElementById("Form2");
+  form2.addEventListener("cancel", (event) => event.preventDefault());
+  form2.addEventListener("keydown", (event) => {
+    if (event.key === "Escape") event.preventDefault();
+  });
+  if (core !== "failed") document.getElementById("Text1").focus();
+  const worker = document.documentElement.dataset.serviceWorker;
+  if (worker && "serviceWorker" in navigator && location.protocol !== "file:") {
+    navigator.serviceWorker.register(worker);
   }
-  fitToScreen();
-  window.addEventListener("resize", fitToScreen);
-  document.getElementById("Text1").focus();
-  if ("serviceWorker" in navigator) navigator.serviceWorker.register("sw.js");
 });

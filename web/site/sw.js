@@ -5,8 +5,11 @@
 const CACHE = "tarvolen-@CACHE_VERSION@";
 const FILES = [@CACHED_FILES@];
 
+// Every file from the server itself, past the browser's own cache, which may still hold the
+// last release's copy.
 self.addEventListener("install", (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+  const fresh = FILES.map((file) => new Request(file, {cache: "reload"}));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(fresh)).then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {
@@ -16,9 +19,10 @@ self.addEventListener("activate", (event) => {
       .then(() => self.clients.claim()));
 });
 
-// The cache first: every file of a release is in it once installed.
+// This release's cache first: every file of it is there once installed.
 self.addEventListener("fetch", (event) => {
   if (event.request.method !== "GET") return;
-  event.respondWith(caches.match(event.request, {ignoreSearch: true})
+  event.respondWith(caches.open(CACHE)
+    .then((cache) => cache.match(event.request, {ignoreSearch: true}))
     .then((cached) => cached || fetch(event.request)));
 });
