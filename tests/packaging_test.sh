@@ -9,7 +9,7 @@ set -euo pipefail
 build=$(realpath "$1")
 
 if [ -z "${TARVOLEN_PACKAGING_DISPLAY:-}" ]; then
-  exec env TARVOLEN_PACKAGING_DISPLAY=1 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
+  exec env TARVOLEN_PACKAGING_DISPLAY=1 "$(dirname "$(realpath "$0")")/with_x_server.sh" "$0" "$@"
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

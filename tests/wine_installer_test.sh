@@ -16,7 +16,7 @@ packages=$(realpath "$1")
 setup=$packages/Tarvolen-1.1-win64-setup.exe
 
 if [ -z "${TARVOLEN_WINE_DISPLAY:-}" ]; then
-  exec env TARVOLEN_WINE_DISPLAY=1 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
+  exec env TARVOLEN_WINE_DISPLAY=1 "$(dirname "$(realpath "$0")")/with_x_server.sh" "$0" "$@"
 fi
 
 work=$(mktemp -d)

@@ -14,8 +14,7 @@ tarvolen=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
 
 if [ -z "${TARVOLEN_SMOKE_DISPLAY:-}" ]; then
-  exec env TARVOLEN_SMOKE_DISPLAY=1 dbus-run-session -- \
-    xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
+  exec env TARVOLEN_SMOKE_DISPLAY=1 dbus-run-session -- "$here/with_x_server.sh" "$0" "$@"
 fi
 
 work=$(mktemp -d)
@@ -29,6 +28,10 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*"
+  local log
+  for log in "$work"/stderr-*; do
+    [ -s "$log" ] && { echo "Tarvolen's standard error (${log##*/stderr-}):"; cat "$log"; }
+  done
   exit 1
 }
 
@@ -65,7 +68,7 @@ check_window() {
     fail "$title: not centred, at $x, $y"
 }
 
-"$tarvolen" 2>/dev/null &
+"$tarvolen" 2>"$work/stderr-chinese" &
 pid=$!
 form1=$(window_named '^Tarvolen V1\.1')
 [ -n "$form1" ] || fail "no main window"
@@ -123,7 +126,7 @@ cat >"$work/fonts.conf" <<CONF
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig><dir>$(dirname "$latin")</dir><cachedir>$work/fontconfig-cache</cachedir></fontconfig>
 CONF
-FONTCONFIG_FILE=$work/fonts.conf "$tarvolen" 2>/dev/null &
+FONTCONFIG_FILE=$work/fonts.conf "$tarvolen" 2>"$work/stderr-no-chinese-font" &
 pid=$!
 form1=$(window_named '^Tarvolen V1\.1')
 [ -n "$form1" ] || fail "no main window without Chinese fonts"

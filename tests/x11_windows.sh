@@ -39,13 +39,15 @@ gone() {
   return 1
 }
 
-# What the focused control copies to the clipboard with Ctrl+A (when asked) and Ctrl+C.
+# What the focused control copies to the clipboard with Ctrl+A (when asked) and Ctrl+C. xclip
+# stays behind to own the emptied clipboard until someone else takes it, which an empty field
+# never does: it must not hold the output of a $(...) open.
 copied() {
-  printf '' | xclip -selection clipboard
+  printf '' | xclip -selection clipboard >/dev/null 2>&1
   [ "${1:-}" = "all" ] && xdotool key --clearmodifiers ctrl+a
   xdotool key --clearmodifiers ctrl+c
   sleep 0.3
-  xclip -o -selection clipboard 2>/dev/null | tr -d '\r'
+  timeout 5 xclip -o -selection clipboard 2>/dev/null | tr -d '\r'
 }
 
 # The text of the main window's field at the given point, selected and copied.
