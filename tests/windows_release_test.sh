@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Reads the Windows packages as Windows does before anything runs: the Authenticode signatures
-# of the program and the installer (made with the test certificate), the program's manifest
+# of the program, its libraries and the installer (made with the test certificate), the program's manifest
 # (asInvoker, Windows 10 and 11, per-monitor DPI awareness, its name and version), the
 # installer's DPI awareness, and the program icon's sizes.
 #
@@ -29,6 +29,9 @@ setup=$packages/Tarvolen-1.1-win64-setup.exe
 echo "== signatures"
 verified "$program" || fail "the zip's Tarvolen.exe is not signed by the test certificate"
 verified "$setup" || fail "the installer is not signed by the test certificate"
+for library in Qt6Core.dll Qt6Widgets.dll platforms/qwindows.dll; do
+  verified "$work/Tarvolen-1.1-win64/$library" || fail "the zip's $library is not signed by the test certificate"
+done
 # A program changed after signing must fail, or the checks above prove nothing.
 cp "$program" "$work/changed.exe"
 printf 'X' | dd of="$work/changed.exe" bs=1 seek=4096 conv=notrunc status=none
@@ -37,7 +40,7 @@ printf 'X' | dd of="$work/changed.exe" bs=1 seek=4096 conv=notrunc status=none
 echo "== the program's manifest"
 manifest=$(wrestool -x --raw -t 24 -n 1 "$program")
 [ -n "$manifest" ] || fail "Tarvolen.exe has no manifest"
-for expected in 'name="org.tarvolen.Tarvolen" version="1.1.0.0"' 'level="asInvoker"' \
+for expected in 'name="org.tarvolen.Tarvolen" version="1.1.0.0"' 'processorArchitecture="amd64"' 'level="asInvoker"' \
   '<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>' '>true/pm</dpiAware>' \
   '>PerMonitorV2</dpiAwareness>'; do
   grep -qF "$expected" <<<"$manifest" || fail "the manifest lacks $expected"

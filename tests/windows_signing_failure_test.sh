@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# A signature that fails while makensis builds the installer (a timestamp server that stops
+# answering half-way, say) must fail the packing, never leave an unsigned installer behind a
+# success. The signing tool here signs the staged program and libraries and fails for anything
+# else, which is what makensis hands it: the installer and its uninstaller.
+#
+#   windows_signing_failure_test.sh BUILD_DIR
+set -euo pipefail
+build=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Tarvolen test signer" \
+  -addext "extendedKeyUsage=codeSigning" -keyout "$work/key.pem" -out "$work/signer.pem" 2>/dev/null
+openssl pkcs12 -export -in "$work/signer.pem" -inkey "$work/key.pem" -out "$work/signer.p12" -passout pass:test
+
+mkdir "$work/bin"
+real=$(command -v osslsigncode)
+cat >"$work/bin/osslsigncode" <<SHIM
+#!/usr/bin/env bash
+case "\$*" in
+  *"/Tarvolen.exe -out"* | *".dll -out"*) exec "$real" "\$@" ;;
+  *) echo "timestamp server gone" >&2; exit 1 ;;
+esac
+SHIM
+chmod +x "$work/bin/osslsigncode"
+
+if (cd "$build" && PATH=$work/bin:$PATH TARVOLEN_SIGN_PKCS12=$work/signer.p12 TARVOLEN_SIGN_PASSWORD=test \
+  cpack -G NSIS -B "$work/packages" >"$work/cpack.log" 2>&1); then
+  cat "$work/cpack.log"
+  echo "FAIL: the installer was packed though its signature failed"
+  exit 1
+fi
+grep -q 'timestamp server gone' "$work/cpack.log" || { cat "$work/cpack.log"; echo "FAIL: cpack failed, but not at the signature"; exit 1; }
+! ls "$work/packages"/*.exe >/dev/null 2>&1 || { echo "FAIL: an installer was left: $(ls "$work/packages"/*.exe)"; exit 1; }
+echo "a signature failing inside makensis fails the packing and leaves no installer"
