@@ -82,4 +82,6 @@ set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_TARVOLEN_SIGN_TOOL ${PROJECT_SOURCE_DIR}/tools/sign-windows)
 set(CPACK_TARVOLEN_SIGN_STAGED ${CMAKE_CURRENT_SOURCE_DIR}/sign-staged.cmake)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/windows-cpack.cmake)
+# The values reach cpack as they are written here, backslashes included.
+set(CPACK_VERBATIM_VARIABLES ON)
 include(CPack)

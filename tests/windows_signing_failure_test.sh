@@ -31,6 +31,9 @@ if (cd "$build" && PATH=$work/bin:$PATH TARVOLEN_SIGN_PKCS12=$work/signer.p12 TA
   echo "FAIL: the installer was packed though its signature failed"
   exit 1
 fi
-grep -q 'timestamp server gone' "$work/cpack.log" || { cat "$work/cpack.log"; echo "FAIL: cpack failed, but not at the signature"; exit 1; }
+# makensis's own output, where the signing tool's words land, is a log of its own.
+makensis_log=$(find "$work/packages" -name NSISOutput.log | head -n 1)
+grep -q 'timestamp server gone' "$work/cpack.log" ${makensis_log:+"$makensis_log"} ||
+  { cat "$work/cpack.log" ${makensis_log:+"$makensis_log"}; echo "FAIL: cpack failed, but not at the signature"; exit 1; }
 ! ls "$work/packages"/*.exe >/dev/null 2>&1 || { echo "FAIL: an installer was left: $(ls "$work/packages"/*.exe)"; exit 1; }
 echo "a signature failing inside makensis fails the packing and leaves no installer"
