@@ -1,8 +1,11 @@
 #include "conversion/field_text.h"
 
+#include <array>
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "conversion/floating_chars.h"
@@ -24,9 +27,33 @@ bool EndsWithSpace(std::string_view text) {
                                                   text.ends_with(kIdeographicSpace)));
 }
 
+// Whether the `count` bytes from `bytes` on are all ASCII spaces, eight at a time: a pasted text
+// may be padded with millions.
+template <std::size_t count>
+bool AreSpaces(const char* bytes) {
+  std::uint64_t differs = 0;
+  for (std::size_t at = 0; at < count; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + at, sizeof word);
+    differs |= word ^ 0x2020202020202020;
+  }
+  return differs == 0;
+}
+
 std::string_view Trim(std::string_view text) {
-  while (StartsWithSpace(text)) text.remove_prefix(text.front() == ' ' ? 1 : 3);
-  while (EndsWithSpace(text)) text.remove_suffix(text.back() == ' ' ? 1 : 3);
+  for (;;) {
+    while (text.size() >= 128 && AreSpaces<128>(text.data())) text.remove_prefix(128);
+    while (text.size() >= 8 && AreSpaces<8>(text.data())) text.remove_prefix(8);
+    if (!StartsWithSpace(text)) break;
+    text.remove_prefix(text.front() == ' ' ? 1 : 3);
+  }
+  for (;;) {
+    while (text.size() >= 128 && AreSpaces<128>(text.data() + text.size() - 128))
+      text.remove_suffix(128);
+    while (text.size() >= 8 && AreSpaces<8>(text.data() + text.size() - 8)) text.remove_suffix(8);
+    if (!EndsWithSpace(text)) break;
+    text.remove_suffix(text.back() == ' ' ? 1 : 3);
+  }
   return text;
 }
 
@@ -71,7 +98,8 @@ double ReadKilohms(std::string_view text) {
   const bool complete = plain.end == text.data() + text.size() || !MayContinueNumber(*plain.end);
   if (plain.value && complete) return *plain.value;
   // Otherwise blanks or full-width forms may stand in or before the number.
-  return ReadPlainNumber(AsciiNumberText(text)).value.value_or(0.0);
+  std::array<char, kCompactSize> room;
+  return ReadPlainNumber(CompactNumberText(text, room)).value.value_or(0.0);
 }
 
 // The decimal digits of a magnitude rounded to hundredths, a half going away from zero:

@@ -1,6 +1,7 @@
 #include "conversion/lenient_number.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -10,14 +11,20 @@ namespace {
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Tests eight bytes at once: each one's high nibble is 3, and stays 3 when 6 is added.
-bool AreEightDigits(const char* bytes) {
+std::uint64_t EightBytes(const char* bytes) {
   std::uint64_t word;
   std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// Tests eight bytes at once: each one's high nibble is 3, and stays 3 when 6 is added.
+bool AreEightDigits(std::uint64_t word) {
   constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0;
   return ((word & kHighNibbles) | (((word + 0x0606060606060606) & kHighNibbles) >> 4)) ==
          0x3333333333333333;
 }
+
+constexpr std::uint64_t kEightZeros = 0x3030303030303030;
 
 // One character as the reader sees it: `kind` is the ASCII character it stands for, ' ' for
 // a blank that is dropped, or '\0' for a character that ends the number.
@@ -124,26 +131,187 @@ std::int64_t DecimalMagnitude(std::string_view number) {
   return (lead < point ? point - lead - 1 : point - lead) + exponent;
 }
 
+// Where the reader stands in the number: sign? digits* (. digits*)? ((e|E) sign? digits+)?
+enum class Part { kStart, kSigned, kInteger, kFraction, kExponentMark, kExponentSign, kExponent };
+
+// A number read one symbol at a time into bounded room: its first kKeptDigits significant
+// digits, whether any digit after those is nonzero, and where the point stands, so that the
+// value is 0.<digits> x 10^(point + exponent).
+class NumberReader {
+ public:
+  // Takes one symbol (its ASCII kind, not a blank); false where it cannot belong to the number.
+  bool Take(char kind) {
+    switch (part_) {
+      case Part::kStart:
+        if (kind == '+' || kind == '-') {
+          negative_ = kind == '-';
+          part_ = Part::kSigned;
+          return true;
+        }
+        [[fallthrough]];
+      case Part::kSigned:
+      case Part::kInteger:
+        if (IsDigit(kind)) {
+          TakeMantissaDigit(kind, true);
+          part_ = Part::kInteger;
+          return true;
+        }
+        if (kind == '.') {
+          part_ = Part::kFraction;
+          return true;
+        }
+        return part_ == Part::kInteger && TakeExponentMark(kind);
+      case Part::kFraction:
+        if (IsDigit(kind)) {
+          TakeMantissaDigit(kind, false);
+          return true;
+        }
+        return has_digit_ && TakeExponentMark(kind);
+      case Part::kExponentMark:
+        if (kind == '+' || kind == '-') {
+          exponent_negative_ = kind == '-';
+          part_ = Part::kExponentSign;
+          return true;
+        }
+        [[fallthrough]];
+      case Part::kExponentSign:
+      case Part::kExponent:
+        if (!IsDigit(kind)) return false;
+        exponent_ = std::min(kSaturatedExponent, exponent_ * 10 + (kind - '0'));
+        part_ = Part::kExponent;
+        return true;
+    }
+    return false;
+  }
+
+  // Takes eight digits at once where they fit the part the reader stands in.
+  void TakeEightDigits(const char* digits) {
+    if (part_ == Part::kExponent || part_ == Part::kExponentMark || part_ == Part::kExponentSign) {
+      for (int i = 0; i < 8; ++i) Take(digits[i]);
+      return;
+    }
+    const bool integer = part_ != Part::kFraction;
+    if (integer) part_ = Part::kInteger;
+    has_digit_ = true;
+    if (kept_ >= kKeptDigits) {  // past the digits kept, only whether one is nonzero counts
+      sticky_ = sticky_ || EightBytes(digits) != kEightZeros;
+      if (integer) point_ += 8;
+    } else if (kept_ > 0 && kept_ + 8 <= kKeptDigits) {
+      std::memcpy(digits_.data() + kept_, digits, 8);
+      kept_ += 8;
+      if (integer) point_ += 8;
+    } else {
+      for (int i = 0; i < 8; ++i) TakeMantissaDigit(digits[i], integer);
+    }
+  }
+
+  // Past the digits kept, runs of eight digits and the single spaces between them are only
+  // counted, in one tight loop; returns where that stops.
+  std::size_t TakeSurplusDigits(std::string_view text, std::size_t pos) {
+    if (kept_ < kKeptDigits || (part_ != Part::kInteger && part_ != Part::kFraction)) return pos;
+    std::uint64_t nonzero = 0;
+    std::int64_t count = 0;
+    while (text.size() - pos >= 8) {
+      const std::uint64_t word = EightBytes(text.data() + pos);
+      if (AreEightDigits(word)) {
+        nonzero |= word ^ kEightZeros;
+        count += 8;
+        pos += 8;
+      } else if (text[pos] == ' ') {
+        ++pos;
+      } else {
+        break;
+      }
+    }
+    sticky_ = sticky_ || nonzero != 0;
+    if (part_ == Part::kInteger) point_ += count;
+    return pos;
+  }
+
+  // The number as from_chars reads it, in at most kCompactSize characters; empty where no
+  // number was read.
+  std::string_view Compact(std::array<char, kCompactSize>& room) const {
+    if (!has_digit_) return {};
+    char* out = room.data();
+    if (negative_) *out++ = '-';
+    if (kept_ == 0) {
+      *out++ = '0';
+      return {room.data(), static_cast<std::size_t>(out - room.data())};
+    }
+    // As typed where that is exact and short ("12.5"), else as 0.<digits> with an exponent.
+    if (exponent_ == 0 && !sticky_ && point_ > 0 && static_cast<std::size_t>(point_) <= kept_) {
+      const auto point = static_cast<std::size_t>(point_);
+      std::memcpy(out, digits_.data(), point);
+      out += point;
+      *out++ = '.';
+      std::memcpy(out, digits_.data() + point, kept_ - point);
+      out += kept_ - point;
+      return {room.data(), static_cast<std::size_t>(out - room.data())};
+    }
+    *out++ = '0';
+    *out++ = '.';
+    std::memcpy(out, digits_.data(), kept_);
+    out += kept_;
+    if (sticky_) *out++ = '1';
+    // Any exponent beyond these puts the number far out of a double's range either way.
+    const std::int64_t exponent = std::clamp(point_ + (exponent_negative_ ? -exponent_ : exponent_),
+                                             std::int64_t{-99999}, std::int64_t{99999});
+    *out++ = 'e';
+    out = std::to_chars(out, room.data() + room.size(), exponent).ptr;
+    return {room.data(), static_cast<std::size_t>(out - room.data())};
+  }
+
+ private:
+  bool TakeExponentMark(char kind) {
+    if (kind != 'e' && kind != 'E') return false;
+    part_ = Part::kExponentMark;
+    return true;
+  }
+
+  void TakeMantissaDigit(char digit, bool integer) {
+    has_digit_ = true;
+    if (kept_ == 0 && digit == '0') {  // a leading zero only moves the point
+      if (!integer) --point_;
+      return;
+    }
+    if (kept_ < kKeptDigits) {
+      digits_[kept_++] = digit;
+    } else {
+      sticky_ = sticky_ || digit != '0';
+    }
+    if (integer) ++point_;
+  }
+
+  Part part_ = Part::kStart;
+  bool negative_ = false;
+  bool has_digit_ = false;
+  std::array<char, kKeptDigits> digits_;
+  std::size_t kept_ = 0;
+  bool sticky_ = false;
+  std::int64_t point_ = 0;
+  bool exponent_negative_ = false;
+  std::int64_t exponent_ = 0;
+};
+
 }  // namespace
 
-std::string AsciiNumberText(std::string_view text) {
-  std::string ascii(text.size(), '\0');  // never longer than the text
-  char* out = ascii.data();
+std::string_view CompactNumberText(std::string_view text, std::array<char, kCompactSize>& room) {
+  NumberReader reader;
   std::size_t pos = 0;
   while (pos < text.size()) {
-    if (text.size() - pos >= 8 && AreEightDigits(text.data() + pos)) {  // plain digits, fast
-      std::memcpy(out, text.data() + pos, 8);
-      out += 8;
-      pos += 8;
+    if (text.size() - pos >= 8 && AreEightDigits(EightBytes(text.data() + pos))) {  // fast
+      reader.TakeEightDigits(text.data() + pos);
+      pos = reader.TakeSurplusDigits(text, pos + 8);
+      // Digits are often grouped by a space: taken in the same round.
+      if (pos < text.size() && text[pos] == ' ') ++pos;
       continue;
     }
     const Symbol symbol = SymbolAt(text, pos);
     if (symbol.kind == '\0') break;
-    if (symbol.kind != ' ') *out++ = symbol.kind;
+    if (symbol.kind != ' ' && !reader.Take(symbol.kind)) break;
     pos += symbol.size;
   }
-  ascii.resize(static_cast<std::size_t>(out - ascii.data()));
-  return ascii;
+  return reader.Compact(room);
 }
 
 double OutOfRangeValue(std::string_view number) {

@@ -1,17 +1,27 @@
 #pragma once
 
-#include <string>
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 namespace conversion {
 
-// The characters at the start of `text` that can make up a number, in plain ASCII: blanks
-// dropped wherever they stand (space, tab, line feed, carriage return, U+3000, the no-break
-// spaces U+00A0, U+2007 and U+202F, and the invisible marks U+200B to U+200F, U+202A to
-// U+202E, U+2060, U+2066 to U+2069 and U+FEFF), and the full-width digits, signs, point and
-// exponent letters and the minus sign U+2212 written as their ASCII forms; up to the first
-// character that is none of these.
-std::string AsciiNumberText(std::string_view text);
+// Enough significant digits to round any decimal number to the nearest double correctly: the
+// exact midpoint between two doubles has at most 767, and a nonzero digit after those decides
+// only which side of it a number lies on.
+inline constexpr std::size_t kKeptDigits = 800;
+inline constexpr std::size_t kCompactSize = kKeptDigits + 16;
+
+// The number at the start of `text`, in plain ASCII and at most kCompactSize characters, written
+// into `room`: what std::from_chars reads as the value of the whole number. Blanks are dropped
+// wherever they stand (space, tab, line feed, carriage return, U+3000, the no-break spaces
+// U+00A0, U+2007 and U+202F, and the invisible marks U+200B to U+200F, U+202A to U+202E,
+// U+2060, U+2066 to U+2069 and U+FEFF), and the full-width digits, signs, point and exponent
+// letters and the minus sign U+2212 read as their ASCII forms. The number is the longest start
+// of these symbols that makes one: sign? digits* (. digits*)? with a digit, then
+// (e|E) sign? digits+ if there. Empty where no number starts. One pass over the text, and no
+// room beyond `room`, whatever its length.
+std::string_view CompactNumberText(std::string_view text, std::array<char, kCompactSize>& room);
 
 // The value of a plain ASCII number that std::from_chars found out of range: an infinity or a
 // zero of its sign.

@@ -2,10 +2,13 @@
 # (inputs found by earlier runs would change the run), and on failure the command that
 # replays it.
 #
-#   cmake -DFUZZER=… -DSEEDS=… -DWORK=… -DSEED=… -DRUNS=… -P run_fuzzer.cmake
+#   cmake -DFUZZER=… -DSEEDS=… -DWORK=… -DSEED=… -DRUNS=… [-DMAX_LEN=…] -P run_fuzzer.cmake
+if(NOT MAX_LEN)
+  set(MAX_LEN 4096)
+endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/corpus)
-set(command ${FUZZER} -seed=${SEED} -runs=${RUNS} -max_len=4096 -artifact_prefix=${WORK}/
+set(command ${FUZZER} -seed=${SEED} -runs=${RUNS} -max_len=${MAX_LEN} -artifact_prefix=${WORK}/
             ${WORK}/corpus ${SEEDS})
 execute_process(COMMAND ${command} RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
