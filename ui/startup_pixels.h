@@ -13,5 +13,6 @@ struct StartupPixels {
   const std::uint32_t* argb;
 };
 
-// The pictures the main window shows at start-up, compiled in. Written by tools/paint-pictures.
+// The pictures the main window shows at start-up, compiled in: decoded from ui/assets/ by
+// tools/startup_pixels as Tarvolen is built.
 std::span<const StartupPixels> AllStartupPixels();
