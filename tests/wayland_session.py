@@ -67,6 +67,17 @@ def press_opening_a_modal(window_name, name):
     return subprocess.Popen([sys.executable, __file__, "--press", window_name, name])
 
 
+def finished(pressing):
+    """Waits for a press_opening_a_modal process, which must have pressed its button."""
+    try:
+        status = pressing.wait(10)
+    except subprocess.TimeoutExpired:
+        pressing.kill()
+        fail("the process pressing a button did not end")
+    if status != 0:
+        fail(f"the process pressing a button failed with {status}")
+
+
 def press_from_here(window_name, name):
     app = wait_for("Tarvolen on the accessibility bus", application)
     press(wait_for(window_name, lambda: window(app, None, window_name)), "push button", name)
@@ -91,7 +102,7 @@ if not box.getState().contains(pyatspi.STATE_MODAL):
 descendant(box, "label", "请填写星形的每个电阻值！")
 press(box, "push button", "确定")
 wait_for("the message box to close", lambda: None if window(app, "alert", "Mervane") else True)
-pressing.wait(10)
+finished(pressing)
 print("message for blank star fields, closed by 确定")
 
 for name, value in (("星形 R1", "1"), ("星形 R2", "2"), ("星形 R3", "3")):
@@ -109,7 +120,7 @@ if not form2.getState().contains(pyatspi.STATE_MODAL):
 press(form2, "push button", "关闭")
 wait_for("the formula window to close",
          lambda: None if window(app, "dialog", FORMULA_TITLE) else True)
-pressing.wait(10)
+finished(pressing)
 print("计算原理 opened the formula window, 关闭 closed it")
 
 press(form1, "push button", "退出")
