@@ -65,7 +65,9 @@ inline char AsciiForm(char32_t c) {
 // The number the rules read from a text, in ohms.
 inline double ReferenceOhms(std::string_view text) {
   std::u32string characters = Decode(text);
-  while (!characters.empty() && IsTrimmed(characters.front())) characters.erase(0, 1);
+  std::size_t first = 0;
+  while (first < characters.size() && IsTrimmed(characters[first])) ++first;
+  characters.erase(0, first);
   while (!characters.empty() && IsTrimmed(characters.back())) characters.pop_back();
 
   std::string ascii;
