@@ -351,10 +351,11 @@ void Form1Test::BlankFieldShowsTheMessage() {
     QVERIFY(box->buttons().front()->icon().isNull());  // its label alone, on every platform
     QVERIFY(box->isModal());
     QCOMPARE(box->parentWidget(), form_.get());
-    // Announced as an alert, under its caption.
+    // Announced as an alert, under its caption, with the message as what it says.
     QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(box);
     QCOMPARE(heard->role(), QAccessible::AlertMessage);
     QCOMPARE(heard->text(QAccessible::Name), QString("Mervane"));
+    QCOMPARE(heard->text(QAccessible::Value), message);
     QVERIFY(heard->state().modal);
   });
   Click(button);

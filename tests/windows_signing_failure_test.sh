@@ -1,18 +1,31 @@
 #!/usr/bin/env bash
-# A signature that fails while makensis builds the installer (a timestamp server that stops
-# answering half-way, say) must fail the packing, never leave an unsigned installer behind a
-# success. The signing tool here signs the staged program and libraries and fails for anything
-# else, which is what makensis hands it: the installer and its uninstaller.
+# A signature that fails must fail the build, never leave an unsigned file behind a success:
+# tools/sign-windows with a wrong password fails and leaves the file as it was, and a signature
+# that fails while makensis builds the installer (a timestamp server that stops answering
+# half-way, say) fails the packing. The signing tool for the second signs the staged program
+# and libraries and fails for anything else, which is what makensis hands it: the installer and
+# its uninstaller.
 #
-#   windows_signing_failure_test.sh BUILD_DIR
+#   windows_signing_failure_test.sh BUILD_DIR SIGN_TOOL
 set -euo pipefail
 build=$(realpath "$1")
+sign_tool=$(realpath "$2")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Tarvolen test signer" \
   -addext "extendedKeyUsage=codeSigning" -keyout "$work/key.pem" -out "$work/signer.pem" 2>/dev/null
 openssl pkcs12 -export -in "$work/signer.pem" -inkey "$work/key.pem" -out "$work/signer.p12" -passout pass:test
+
+program=$build/ui/Tarvolen.exe
+cp "$program" "$work/Tarvolen.exe"
+if TARVOLEN_SIGN_PKCS12=$work/signer.p12 TARVOLEN_SIGN_PASSWORD=wrong \
+  "$sign_tool" "$work/Tarvolen.exe" 2>"$work/sign.log"; then
+  echo "FAIL: tools/sign-windows succeeded with a wrong password"
+  exit 1
+fi
+cmp -s "$program" "$work/Tarvolen.exe" || { echo "FAIL: a failed signature changed the file"; exit 1; }
+echo "a wrong password fails tools/sign-windows and leaves the file as it was"
 
 mkdir "$work/bin"
 real=$(command -v osslsigncode)
