@@ -149,6 +149,9 @@ import -window root "$packages/wine-finish-page.png" 2>/dev/null || true
 xdotool key --clearmodifiers Return
 form1=$(window_named '^Tarvolen V1\.1')
 [ -n "$form1" ] || fail "the finish page started no Tarvolen"
+# The desktop shortcut is the user's to ask for: its box starts unticked.
+desktop_links=$(find "$WINEPREFIX/drive_c/users" -iname Tarvolen.lnk | grep -i desktop || true)
+[ -z "$desktop_links" ] || fail "a desktop shortcut that nobody asked for: $desktop_links"
 complete || fail "the upgrade is not complete"
 [ "$(copies_installed)" -eq 1 ] || fail "$(copies_installed) copies of Tarvolen.exe after the upgrade"
 entries=$($wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' 2>/dev/null |
@@ -167,5 +170,19 @@ wineserver --wait
 for _ in $(seq 100); do nothing_left >/dev/null && break; sleep 0.1; done
 nothing_left || fail "the uninstall left something behind"
 
+echo "== an upgrade goes where the installed copy is"
+installed=$WINEPREFIX/drive_c/Tools/Tarvolen
+$wine "$setup" /S '/D=C:\Tools\Tarvolen' >/dev/null 2>&1 || fail "the install into C:\Tools exited with $?"
+complete || fail "the install into C:\Tools is not complete"
+$wine "$setup" /S >/dev/null 2>&1 || fail "the upgrade of the copy in C:\Tools exited with $?"
+wineserver --wait
+complete || fail "the upgrade left the copy in C:\Tools incomplete"
+[ "$(copies_installed)" -eq 1 ] || fail "$(copies_installed) copies of Tarvolen.exe after upgrading the one in C:\Tools"
+$wine "$installed/Uninstall.exe" /S >/dev/null 2>&1 || fail "the uninstaller exited with $?"
+wineserver --wait
+for _ in $(seq 100); do nothing_left >/dev/null && break; sleep 0.1; done
+nothing_left || fail "the uninstall from C:\Tools left something behind"
+
 echo "Windows installer: refused on Windows 7; installs, starts from the Start menu, waits for" \
-  "Tarvolen to close, upgrades in Chinese to one copy, and uninstalls without a trace"
+  "Tarvolen to close, upgrades in Chinese to one copy in the old copy's folder, with no desktop" \
+  "shortcut unasked, and uninstalls without a trace"
