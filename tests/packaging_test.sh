@@ -65,8 +65,10 @@ description=$(dpkg-deb -f "$deb" Description)
 [ "$(head -n 1 <<<"$description")" = "star-triangle resistance converter with a Chinese interface" ] ||
   fail "Description: $description"
 grep -qx ' 电阻换算，轻松完成' <<<"$description" || fail "Description lacks the Chinese summary"
-# Nothing a Debian maintainer would be told to fix.
-lint=$(lintian --fail-on error,warning "$deb" 2>&1) || fail "lintian: $lint"
+# Nothing a Debian maintainer would be told, not even lintian's pedantic and informational
+# tags (full RELRO, no .comment section among them).
+lint=$(lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" 2>&1) ||
+  fail "lintian: $lint"
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 qt6-translations-l10n fonts-noto-cjk; do
   [[ $depends == *"$package"* ]] || fail "Depends lacks $package: $depends"

@@ -47,6 +47,13 @@ for expected in 'name="org.tarvolen.Tarvolen" version="1.1.0.0"' 'processorArchi
 done
 xmllint --noout - <<<"$manifest" || fail "the manifest is not well-formed XML"
 
+echo "== the program's hardening"
+# Address space layout randomisation (64-bit), and no code run from data pages.
+characteristics=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n '/^DllCharacteristics/,/^SizeOf/p')
+for flag in HIGH_ENTROPY_VA DYNAMIC_BASE NX_COMPAT; do
+  grep -qw "$flag" <<<"$characteristics" || fail "Tarvolen.exe is not $flag: $characteristics"
+done
+
 echo "== the installer's manifest"
 wrestool -x --raw -t 24 "$setup" | grep -q '<dpiAware[^>]*>true</dpiAware>' ||
   fail "the installer is not DPI-aware"
