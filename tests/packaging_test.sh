@@ -4,9 +4,10 @@
 # packaged program on an X server (start, convert, 退出), and compiles the Windows resource
 # script and reads its version record back.
 #
-#   packaging_test.sh BUILD_DIR
+#   packaging_test.sh BUILD_DIR [all|warnings]    (which of lintian's tags fail it; all unless told)
 set -euo pipefail
 build=$(realpath "$1")
+strictness=${2:-all}
 
 if [ -z "${TARVOLEN_PACKAGING_DISPLAY:-}" ]; then
   exec env TARVOLEN_PACKAGING_DISPLAY=1 "$(dirname "$(realpath "$0")")/with_x_server.sh" "$0" "$@"
@@ -65,10 +66,14 @@ description=$(dpkg-deb -f "$deb" Description)
 [ "$(head -n 1 <<<"$description")" = "star-triangle resistance converter with a Chinese interface" ] ||
   fail "Description: $description"
 grep -qx ' 电阻换算，轻松完成' <<<"$description" || fail "Description lacks the Chinese summary"
-# Nothing a Debian maintainer would be told, not even lintian's pedantic and informational
-# tags (full RELRO, no .comment section among them).
-lint=$(lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" 2>&1) ||
-  fail "lintian: $lint"
+# Nothing a Debian maintainer would be told: with "all", not even lintian's pedantic and
+# informational tags (full RELRO, no .comment section among them).
+if [ "$strictness" = all ]; then
+  lint_options=(--pedantic --display-info --fail-on error,warning,info,pedantic)
+else
+  lint_options=(--fail-on error,warning)
+fi
+lint=$(lintian "${lint_options[@]}" "$deb" 2>&1) || fail "lintian: $lint"
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 qt6-translations-l10n fonts-noto-cjk; do
   [[ $depends == *"$package"* ]] || fail "Depends lacks $package: $depends"
