@@ -192,15 +192,11 @@ class NumberReader {
     }
     const bool integer = part_ != Part::kFraction;
     if (integer) part_ = Part::kInteger;
-    has_digit_ = true;
-    if (kept_ >= kKeptDigits) {  // past the digits kept, only whether one is nonzero counts
-      sticky_ = sticky_ || EightBytes(digits) != kEightZeros;
-      if (integer) point_ += 8;
-    } else if (kept_ > 0 && kept_ + 8 <= kKeptDigits) {
+    if (kept_ > 0 && kept_ + 8 <= kKeptDigits) {
       std::memcpy(digits_.data() + kept_, digits, 8);
       kept_ += 8;
       if (integer) point_ += 8;
-    } else {
+    } else {  // leading zeros, or the last digits kept and those past them
       for (int i = 0; i < 8; ++i) TakeMantissaDigit(digits[i], integer);
     }
   }
@@ -233,10 +229,11 @@ class NumberReader {
   std::string_view Compact(std::array<char, kCompactSize>& room) const {
     if (!has_digit_) return {};
     char* out = room.data();
+    const auto written = [&] { return std::string_view(room.data(), out - room.data()); };
     if (negative_) *out++ = '-';
     if (kept_ == 0) {
       *out++ = '0';
-      return {room.data(), static_cast<std::size_t>(out - room.data())};
+      return written();
     }
     // As typed where that is exact and short ("12.5"), else as 0.<digits> with an exponent.
     if (exponent_ == 0 && !sticky_ && point_ > 0 && static_cast<std::size_t>(point_) <= kept_) {
@@ -246,7 +243,7 @@ class NumberReader {
       *out++ = '.';
       std::memcpy(out, digits_.data() + point, kept_ - point);
       out += kept_ - point;
-      return {room.data(), static_cast<std::size_t>(out - room.data())};
+      return written();
     }
     *out++ = '0';
     *out++ = '.';
@@ -258,7 +255,7 @@ class NumberReader {
                                              std::int64_t{-99999}, std::int64_t{99999});
     *out++ = 'e';
     out = std::to_chars(out, room.data() + room.size(), exponent).ptr;
-    return {room.data(), static_cast<std::size_t>(out - room.data())};
+    return written();
   }
 
  private:

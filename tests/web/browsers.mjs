@@ -78,10 +78,10 @@ async function openPuppeteer(engine, modules) {
   return {
     engine,
     puppeteer: browser,
-    async newPage({width = 640, height = 480, phone = false, scale = 1} = {}) {
+    async newPage({width = 640, height = 480, phone = false} = {}) {
       const page = await browser.newPage();
       const mobile = phone && engine === "chromium" ? {isMobile: true, hasTouch: true} : {};
-      await page.setViewport({width, height, deviceScaleFactor: phone ? 3 : scale, ...mobile});
+      await page.setViewport({width, height, deviceScaleFactor: phone ? 3 : 1, ...mobile});
       return puppeteerPage(page, engine);
     },
     close: () => browser.close(),
@@ -162,13 +162,12 @@ async function openWebKit(modules) {
   let frame = null;
   return {
     engine: "webkit",
-    async newPage({width = 640, height = 480, phone = false} = {}) {
+    async newPage({width = 640, height = 480} = {}) {
       frame = width < 500 ? {width, height} : null;
       await driver.switchTo().defaultContent();
       await driver.manage().window().setRect(frame ? {width: 1000, height: height + 200} : {width, height: height + 40});
       return {
         engine: "webkit",
-        phone,
         async goto(url) {
           await driver.switchTo().defaultContent();
           if (!frame) return driver.get(url);

@@ -39,8 +39,12 @@ export function serve(root, {plainServer = false, policy = null, missing = [], h
       return;
     }
     const relative = normalize(path.endsWith("/") ? `${path}index.html` : path);
-    if (relative.includes("..") || missing.includes(relative)) {
-      response.writeHead(relative.includes("..") ? 403 : 404).end();
+    if (relative.includes("..")) {
+      response.writeHead(403).end();
+      return;
+    }
+    if (missing.includes(relative)) {
+      response.writeHead(404).end();
       return;
     }
     if (held.includes(relative)) await released;
