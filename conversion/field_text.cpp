@@ -1,12 +1,10 @@
 #include "conversion/field_text.h"
 
-#include <array>
 #include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 
 #include "conversion/floating_chars.h"
 #include "conversion/lenient_number.h"
@@ -57,51 +55,6 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// What std::from_chars makes of the number at the start of a text: its value, or nothing where
-// no number starts, and where reading stopped.
-struct PlainReading {
-  std::optional<double> value;
-  const char* end;
-};
-
-PlainReading ReadPlainNumber(std::string_view text) {
-  // from_chars takes no '+', and an infinity or a NaN is no number here.
-  const bool negative = text.starts_with('-');
-  const std::string_view unsigned_part = negative || text.starts_with('+') ? text.substr(1) : text;
-  if (unsigned_part.empty() || !(IsDigit(unsigned_part[0]) || unsigned_part[0] == '.')) {
-    return {std::nullopt, text.data()};
-  }
-  const char* first = negative ? text.data() : unsigned_part.data();
-  double value = 0.0;
-  const auto [end, error] = FromChars(first, text.data() + text.size(), value);
-  if (error == std::errc::invalid_argument) return {std::nullopt, text.data()};
-  if (error == std::errc::result_out_of_range) {
-    value = OutOfRangeValue(std::string_view(first, static_cast<std::size_t>(end - first)));
-  }
-  return {value, end};
-}
-
-// True when a character that stopped from_chars, or stood where no number started, may still
-// belong to the number: an ASCII blank, an exponent letter that a blank separates from its
-// digits, or any byte of 0x80 or above, which may start a full-width form, U+3000, a no-break
-// space or an invisible mark.
-bool MayContinueNumber(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == 'e' || c == 'E' ||
-         static_cast<unsigned char>(c) >= 0x80;
-}
-
-double ReadKilohms(std::string_view text) {
-  // Most field texts are plain ASCII numbers: from_chars reads those where they stand.
-  const PlainReading plain = ReadPlainNumber(text);
-  const bool complete = plain.end == text.data() + text.size() || !MayContinueNumber(*plain.end);
-  if (plain.value && complete) return *plain.value;
-  // Otherwise blanks or full-width forms may stand in or before the number.
-  std::array<char, kCompactSize> room;
-  return ReadPlainNumber(CompactNumberText(text, room)).value.value_or(0.0);
-}
-
 // The decimal digits of a magnitude rounded to hundredths, a half going away from zero:
 // `digits` are significant digits whose first has the place value 10^exponent.
 std::string RoundToHundredths(std::string digits, int exponent) {
@@ -129,7 +82,8 @@ std::string RoundToHundredths(std::string digits, int exponent) {
 
 bool IsBlank(std::string_view text) { return Trim(text).empty(); }
 
-double ReadOhms(std::string_view text) { return ReadKilohms(Trim(text)) * kOhmsPerKilohm; }
+// Blanks around the number are dropped as those inside it are.
+double ReadOhms(std::string_view text) { return ReadLenientNumber(text) * kOhmsPerKilohm; }
 
 std::string FormatKilohms(double ohms) {
   assert(std::isfinite(ohms));

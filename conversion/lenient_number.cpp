@@ -1,10 +1,13 @@
 #include "conversion/lenient_number.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+
+#include "conversion/floating_chars.h"
 
 namespace conversion {
 namespace {
@@ -17,14 +20,33 @@ std::uint64_t EightBytes(const char* bytes) {
   return word;
 }
 
-// Tests eight bytes at once: each one's high nibble is 3, and stays 3 when 6 is added.
-bool AreEightDigits(std::uint64_t word) {
+// Tests eight bytes at once, each for a high nibble of 3 that stays 3 when 6 is added: the
+// bits that fail, zero where all eight are digits.
+std::uint64_t DigitBitsOff(std::uint64_t word) {
   constexpr std::uint64_t kHighNibbles = 0xF0F0F0F0F0F0F0F0;
-  return ((word & kHighNibbles) | (((word + 0x0606060606060606) & kHighNibbles) >> 4)) ==
+  return ((word & kHighNibbles) | (((word + 0x0606060606060606) & kHighNibbles) >> 4)) ^
          0x3333333333333333;
 }
 
+bool AreEightDigits(std::uint64_t word) { return DigitBitsOff(word) == 0; }
+
 constexpr std::uint64_t kEightZeros = 0x3030303030303030;
+
+// Past a run of ASCII spaces, as a careless paste may bring millions of: compared a block at a
+// time with a block of spaces, at the speed of the C library's vector code.
+std::size_t SkipSpaces(std::string_view text, std::size_t pos) {
+  static constexpr auto kSpaces = [] {
+    std::array<char, 512> spaces{};
+    spaces.fill(' ');
+    return spaces;
+  }();
+  while (text.size() - pos >= kSpaces.size() &&
+         std::memcmp(text.data() + pos, kSpaces.data(), kSpaces.size()) == 0) {
+    pos += kSpaces.size();
+  }
+  while (pos < text.size() && text[pos] == ' ') ++pos;
+  return pos;
+}
 
 // One character as the reader sees it: `kind` is the ASCII character it stands for, ' ' for
 // a blank that is dropped, or '\0' for a character that ends the number.
@@ -92,6 +114,12 @@ char WideSymbolKind(unsigned char lead, unsigned char middle, unsigned char last
   return '\0';
 }
 
+// U+FF10 to U+FF19.
+bool IsFullWidthDigit(std::string_view text) {
+  return text.size() >= 3 && text[0] == '\xEF' && text[1] == '\xBC' && text[2] >= '\x90' &&
+         text[2] <= '\x99';
+}
+
 Symbol SymbolAt(std::string_view text, std::size_t pos) {
   const auto lead = static_cast<unsigned char>(text[pos]);
   if (lead < 0x80) return AsciiSymbol(text[pos]);
@@ -104,6 +132,14 @@ Symbol SymbolAt(std::string_view text, std::size_t pos) {
   return {'\0', 1};  // any other character, and any byte that is not valid UTF-8
 }
 
+// Doubles rounded once per operation, not held wider between them (as x87 code does).
+constexpr bool kFloatEvaluationIsExact = FLT_EVAL_METHOD == 0;
+
+// Every power of ten that a double holds exactly.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // Far beyond any exponent a double can take, and far from overflowing when added to.
 constexpr std::int64_t kSaturatedExponent = 1'000'000'000'000'000;
 
@@ -111,7 +147,6 @@ constexpr std::int64_t kSaturatedExponent = 1'000'000'000'000'000;
 // overflow from an underflow. A number out of range always has a nonzero digit.
 std::int64_t DecimalMagnitude(std::string_view number) {
   if (number.starts_with('-') || number.starts_with('+')) number.remove_prefix(1);
-  // Two memchr passes: far quicker than find_first_of on a text of a million digits.
   const std::size_t exponent_at = std::min(number.find('e'), number.find('E'));
   const std::string_view mantissa = number.substr(0, exponent_at);
   std::int64_t exponent = 0;
@@ -131,6 +166,13 @@ std::int64_t DecimalMagnitude(std::string_view number) {
   return (lead < point ? point - lead - 1 : point - lead) + exponent;
 }
 
+// The value of a plain ASCII number that from_chars found out of range: an infinity or a zero
+// of its sign.
+double OutOfRangeValue(std::string_view number) {
+  const double magnitude = DecimalMagnitude(number) > 0 ? HUGE_VAL : 0.0;
+  return number.starts_with('-') ? -magnitude : magnitude;
+}
+
 // Where the reader stands in the number: sign? digits* (. digits*)? ((e|E) sign? digits+)?
 enum class Part { kStart, kSigned, kInteger, kFraction, kExponentMark, kExponentSign, kExponent };
 
@@ -139,6 +181,9 @@ enum class Part { kStart, kSigned, kInteger, kFraction, kExponentMark, kExponent
 // value is 0.<digits> x 10^(point + exponent).
 class NumberReader {
  public:
+  // The digits are kept outside the reader, which then lives in registers.
+  explicit NumberReader(std::array<char, kKeptDigits>& digits) : digits_(digits.data()) {}
+
   // Takes one symbol (its ASCII kind, not a blank); false where it cannot belong to the number.
   bool Take(char kind) {
     switch (part_) {
@@ -152,8 +197,7 @@ class NumberReader {
       case Part::kSigned:
       case Part::kInteger:
         if (IsDigit(kind)) {
-          TakeMantissaDigit(kind, true);
-          part_ = Part::kInteger;
+          TakeDigit(kind);
           return true;
         }
         if (kind == '.') {
@@ -163,7 +207,7 @@ class NumberReader {
         return part_ == Part::kInteger && TakeExponentMark(kind);
       case Part::kFraction:
         if (IsDigit(kind)) {
-          TakeMantissaDigit(kind, false);
+          TakeDigit(kind);
           return true;
         }
         return has_digit_ && TakeExponentMark(kind);
@@ -177,11 +221,33 @@ class NumberReader {
       case Part::kExponentSign:
       case Part::kExponent:
         if (!IsDigit(kind)) return false;
-        exponent_ = std::min(kSaturatedExponent, exponent_ * 10 + (kind - '0'));
-        part_ = Part::kExponent;
+        TakeDigit(kind);
         return true;
     }
     return false;
+  }
+
+  // Takes one digit, which belongs to the number wherever the reader stands.
+  void TakeDigit(char digit) {
+    switch (part_) {
+      case Part::kStart:
+      case Part::kSigned:
+        part_ = Part::kInteger;
+        [[fallthrough]];
+      case Part::kInteger:
+        TakeMantissaDigit(digit, true);
+        return;
+      case Part::kFraction:
+        TakeMantissaDigit(digit, false);
+        return;
+      case Part::kExponentMark:
+      case Part::kExponentSign:
+        part_ = Part::kExponent;
+        [[fallthrough]];
+      case Part::kExponent:
+        exponent_ = std::min(kSaturatedExponent, exponent_ * 10 + (digit - '0'));
+        return;
+    }
   }
 
   // Takes eight digits at once where they fit the part the reader stands in.
@@ -193,7 +259,7 @@ class NumberReader {
     const bool integer = part_ != Part::kFraction;
     if (integer) part_ = Part::kInteger;
     if (kept_ > 0 && kept_ + 8 <= kKeptDigits) {
-      std::memcpy(digits_.data() + kept_, digits, 8);
+      std::memcpy(digits_ + kept_, digits, 8);
       kept_ += 8;
       if (integer) point_ += 8;
     } else {  // leading zeros, or the last digits kept and those past them
@@ -207,6 +273,20 @@ class NumberReader {
     if (kept_ < kKeptDigits || (part_ != Part::kInteger && part_ != Part::kFraction)) return pos;
     std::uint64_t nonzero = 0;
     std::int64_t count = 0;
+    // Four words a round where a long run of digits goes on: the compiler vectorises this.
+    while (text.size() - pos >= 32) {
+      std::uint64_t digits_differ = 0;
+      std::uint64_t words_nonzero = 0;
+      for (int at = 0; at < 32; at += 8) {
+        const std::uint64_t word = EightBytes(text.data() + pos + at);
+        digits_differ |= DigitBitsOff(word);
+        words_nonzero |= word ^ kEightZeros;
+      }
+      if (digits_differ != 0) break;
+      nonzero |= words_nonzero;
+      count += 32;
+      pos += 32;
+    }
     while (text.size() - pos >= 8) {
       const std::uint64_t word = EightBytes(text.data() + pos);
       if (AreEightDigits(word)) {
@@ -224,6 +304,23 @@ class NumberReader {
     return pos;
   }
 
+  bool HasDigit() const { return has_digit_; }
+
+  // Sets `value` where both the digits and their power of ten are exact doubles, so that one
+  // multiplication or division rounds it correctly (Clinger's fast path).
+  bool TakesTheFastPath(double& value) const {
+    if (!kFloatEvaluationIsExact || sticky_ || kept_ > 15) return false;
+    const std::int64_t power =
+        point_ + (exponent_negative_ ? -exponent_ : exponent_) - static_cast<std::int64_t>(kept_);
+    if (power < -22 || power > 22) return false;
+    std::uint64_t whole = 0;
+    for (std::size_t i = 0; i < kept_; ++i) whole = whole * 10 + (digits_[i] - '0');
+    const auto magnitude = static_cast<double>(whole);
+    value = power >= 0 ? magnitude * kPowersOfTen[power] : magnitude / kPowersOfTen[-power];
+    if (negative_) value = -value;
+    return true;
+  }
+
   // The number as from_chars reads it, in at most kCompactSize characters; empty where no
   // number was read.
   std::string_view Compact(std::array<char, kCompactSize>& room) const {
@@ -238,16 +335,16 @@ class NumberReader {
     // As typed where that is exact and short ("12.5"), else as 0.<digits> with an exponent.
     if (exponent_ == 0 && !sticky_ && point_ > 0 && static_cast<std::size_t>(point_) <= kept_) {
       const auto point = static_cast<std::size_t>(point_);
-      std::memcpy(out, digits_.data(), point);
+      std::memcpy(out, digits_, point);
       out += point;
       *out++ = '.';
-      std::memcpy(out, digits_.data() + point, kept_ - point);
+      std::memcpy(out, digits_ + point, kept_ - point);
       out += kept_ - point;
       return written();
     }
     *out++ = '0';
     *out++ = '.';
-    std::memcpy(out, digits_.data(), kept_);
+    std::memcpy(out, digits_, kept_);
     out += kept_;
     if (sticky_) *out++ = '1';
     // Any exponent beyond these puts the number far out of a double's range either way.
@@ -282,7 +379,7 @@ class NumberReader {
   Part part_ = Part::kStart;
   bool negative_ = false;
   bool has_digit_ = false;
-  std::array<char, kKeptDigits> digits_;
+  char* digits_;  // room for kKeptDigits
   std::size_t kept_ = 0;
   bool sticky_ = false;
   std::int64_t point_ = 0;
@@ -292,15 +389,29 @@ class NumberReader {
 
 }  // namespace
 
-std::string_view CompactNumberText(std::string_view text, std::array<char, kCompactSize>& room) {
-  NumberReader reader;
+double ReadLenientNumber(std::string_view text) {
+  std::array<char, kKeptDigits> digits;
+  NumberReader reader(digits);
   std::size_t pos = 0;
   while (pos < text.size()) {
-    if (text.size() - pos >= 8 && AreEightDigits(EightBytes(text.data() + pos))) {  // fast
-      reader.TakeEightDigits(text.data() + pos);
-      pos = reader.TakeSurplusDigits(text, pos + 8);
-      // Digits are often grouped by a space: taken in the same round.
-      if (pos < text.size() && text[pos] == ' ') ++pos;
+    if (IsDigit(text[pos])) {  // the usual case, without the lookup
+      if (text.size() - pos >= 8 && AreEightDigits(EightBytes(text.data() + pos))) {
+        reader.TakeEightDigits(text.data() + pos);
+        pos = reader.TakeSurplusDigits(text, pos + 8);
+        // Digits are often grouped by a space: taken in the same round.
+        if (pos < text.size() && text[pos] == ' ') ++pos;
+      } else {
+        reader.TakeDigit(text[pos++]);
+      }
+      continue;
+    }
+    if (text[pos] == ' ') {
+      pos = SkipSpaces(text, pos);
+      continue;
+    }
+    if (IsFullWidthDigit(text.substr(pos))) {  // what a Chinese input method types
+      reader.TakeDigit(static_cast<char>('0' + (text[pos + 2] - '\x90')));
+      pos += 3;
       continue;
     }
     const Symbol symbol = SymbolAt(text, pos);
@@ -308,12 +419,12 @@ std::string_view CompactNumberText(std::string_view text, std::array<char, kComp
     if (symbol.kind != ' ' && !reader.Take(symbol.kind)) break;
     pos += symbol.size;
   }
-  return reader.Compact(room);
-}
-
-double OutOfRangeValue(std::string_view number) {
-  const double magnitude = DecimalMagnitude(number) > 0 ? HUGE_VAL : 0.0;
-  return number.starts_with('-') ? -magnitude : magnitude;
+  double value = 0.0;
+  if (!reader.HasDigit() || reader.TakesTheFastPath(value)) return value;
+  std::array<char, kCompactSize> room;
+  const std::string_view number = reader.Compact(room);
+  const auto error = FromChars(number.data(), number.data() + number.size(), value).ec;
+  return error == std::errc::result_out_of_range ? OutOfRangeValue(number) : value;
 }
 
 }  // namespace conversion

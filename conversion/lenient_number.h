@@ -12,19 +12,15 @@ namespace conversion {
 inline constexpr std::size_t kKeptDigits = 800;
 inline constexpr std::size_t kCompactSize = kKeptDigits + 16;
 
-// The number at the start of `text`, in plain ASCII and at most kCompactSize characters, written
-// into `room`: what std::from_chars reads as the value of the whole number. Blanks are dropped
-// wherever they stand (space, tab, line feed, carriage return, U+3000, the no-break spaces
-// U+00A0, U+2007 and U+202F, and the invisible marks U+200B to U+200F, U+202A to U+202E,
+// The value of the number at the start of `text`, correctly rounded as std::from_chars rounds,
+// an infinity or a zero of its sign beyond the range of a double; 0 where no number starts. Blanks
+// are dropped wherever they stand (space, tab, line feed, carriage return, U+3000, the no-break
+// spaces U+00A0, U+2007 and U+202F, and the invisible marks U+200B to U+200F, U+202A to U+202E,
 // U+2060, U+2066 to U+2069 and U+FEFF), and the full-width digits, signs, point and exponent
-// letters and the minus sign U+2212 read as their ASCII forms. The number is the longest start
-// of these symbols that makes one: sign? digits* (. digits*)? with a digit, then
-// (e|E) sign? digits+ if there. Empty where no number starts. One pass over the text, and no
-// room beyond `room`, whatever its length.
-std::string_view CompactNumberText(std::string_view text, std::array<char, kCompactSize>& room);
-
-// The value of a plain ASCII number that std::from_chars found out of range: an infinity or a
-// zero of its sign.
-double OutOfRangeValue(std::string_view number);
+// letters and the minus sign U+2212 read as their ASCII forms. The number is the longest start of
+// these symbols that makes one: sign? digits* (. digits*)? with a digit, then (e|E) sign? digits+
+// if there. One pass over the text, and no memory beyond kCompactSize bytes on the stack, whatever
+// its length.
+double ReadLenientNumber(std::string_view text);
 
 }  // namespace conversion

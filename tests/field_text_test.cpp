@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "conversion/floating_chars.h"
 #include "tests/quoted.h"
 
 namespace conversion {
@@ -139,9 +140,54 @@ std::string PowerOfFive(int n) {
   return digits;
 }
 
-// A leading tab sends a text down the path that rewrites it in plain ASCII before from_chars
-// reads it; long numbers must round there exactly as where they stand.
-TEST(ReadOhmsTest, RewrittenLongNumbersRoundAsFromCharsDoes) {
+// What from_chars (fast_float where the C++ library has none) makes of a plain ASCII number.
+double PlainValue(const std::string& text) {
+  double value = 0.0;
+  conversion::FromChars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+// Up to 15 digits and a power of ten up to 22 either way are multiplied or divided directly;
+// beyond either edge the digits go to from_chars. Both sides of each edge round as from_chars.
+TEST(ReadOhmsTest, RoundsAsFromCharsOnBothSidesOfTheDirectPath) {
+  const std::vector<std::string> texts{"0.1",
+                                       "0.3",
+                                       "2.675",
+                                       "1.005",
+                                       "123456789012345",
+                                       "1234567890123456",
+                                       "999999999999999e22",
+                                       "999999999999999e23",
+                                       "123456789012345e-22",
+                                       "123456789012345e-23",
+                                       "1e22",
+                                       "1e23",
+                                       "3e23",
+                                       "1e-22",
+                                       "1e-23",
+                                       "7e-23",
+                                       "4.35679845e-10",
+                                       "9007199254740993",
+                                       "900719925474099.3",
+                                       "0.000000000000000000000123",
+                                       "123000000000000000000000000",
+                                       "7.2057594037927933e16",
+                                       "2.2250738585072014e-308",
+                                       "1.7976931348623157e305",
+                                       "0.000001e28",
+                                       "3.14159265358979e-5"};
+  for (const std::string& text : texts) {
+    EXPECT_EQ(ReadOhms(text), PlainValue(text) * 1000.0) << Quoted(text);
+    EXPECT_EQ(ReadOhms("-" + text), -PlainValue(text) * 1000.0) << Quoted(text);
+  }
+  const double negative_zero = ReadOhms("-0.000");
+  EXPECT_EQ(negative_zero, 0.0);
+  EXPECT_TRUE(std::signbit(negative_zero));
+}
+
+// Long numbers are read from their first 800 significant digits, a sticky one standing for any
+// nonzero digit past them; they must round as from_chars rounds the whole text.
+TEST(ReadOhmsTest, LongNumbersRoundAsFromCharsDoes) {
   const std::string halfway = "9007199254740993";  // 2^53 + 1
   const std::string zeros(900, '0');
   std::vector<std::pair<std::string, double>> cases{
@@ -167,7 +213,7 @@ TEST(ReadOhmsTest, RewrittenLongNumbersRoundAsFromCharsDoes) {
   for (int i = 0; i < 50; ++i) {
     std::string digits = "0.";
     for (int j = 0; j < 1500; ++j) digits += static_cast<char>('0' + random() % 10);
-    EXPECT_EQ(ReadOhms("\t" + digits), ReadOhms(digits)) << Quoted(digits);
+    EXPECT_EQ(ReadOhms("\t" + digits), PlainValue(digits) * 1000.0) << Quoted(digits);
   }
 }
 
