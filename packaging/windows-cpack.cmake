@@ -8,8 +8,14 @@ endif()
 # With a certificate, Tarvolen.exe is signed before it is packed, and the installer and its
 # uninstaller as makensis writes them.
 if(NOT "$ENV{TARVOLEN_SIGN_PKCS12}" STREQUAL "")
-  set(CPACK_PRE_BUILD_SCRIPTS ${CPACK_TARVOLEN_SIGN_STAGED})
+  list(APPEND CPACK_PRE_BUILD_SCRIPTS ${CPACK_TARVOLEN_SIGN_STAGED})
   if(CPACK_GENERATOR STREQUAL "NSIS")
     string(APPEND CPACK_NSIS_DEFINES "\n  !define SIGN_COMMAND '\"${CPACK_TARVOLEN_SIGN_TOOL}\"'")
   endif()
+endif()
+
+# Then the staged files' times and, for the installer, their lists; the zip's entries sorted.
+list(APPEND CPACK_PRE_BUILD_SCRIPTS ${CPACK_TARVOLEN_STAGE_FILES})
+if(CPACK_GENERATOR STREQUAL "ZIP")
+  set(CPACK_POST_BUILD_SCRIPTS ${CPACK_TARVOLEN_SORT_ZIP})
 endif()

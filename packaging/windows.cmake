@@ -28,6 +28,7 @@ set(licenses
   "${PROJECT_SOURCE_DIR}/LICENSE=Tarvolen.txt"
   "${qt_prefix}/licenses/qt6-base-copyright.txt=Qt-copyright.txt"
   "${qt_prefix}/BUILT-FROM.txt=Qt-built-from.txt"
+  "/usr/share/doc/qt6-translations-l10n/copyright=Qt-translations-copyright.txt"
   "/usr/share/common-licenses/LGPL-3=LGPL-3.txt"
   "/usr/share/common-licenses/GPL-3=GPL-3.txt"
   "/usr/share/doc/mingw-w64-x86-64-dev/copyright=MinGW-w64-runtime.txt"
@@ -69,7 +70,9 @@ set(CPACK_STRIP_FILES ON)
 # English elsewhere, sharp at any display scale.
 list(PREPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_SOURCE_DIR}/nsis)
 set(CPACK_NSIS_DEFINES "Target amd64-unicode
-  !define RUNNING_MUTEX Global\\${TARVOLEN_APP_ID}")
+  !define RUNNING_MUTEX Global\\${TARVOLEN_APP_ID}
+  !define COPYRIGHT \"${TARVOLEN_COPYRIGHT}\"
+  !define PROGRAM Tarvolen.exe")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_PACKAGE_NAME Tarvolen)
 set(CPACK_NSIS_DISPLAY_NAME "Tarvolen ${PROJECT_VERSION}")
@@ -81,6 +84,8 @@ set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 # Signing, when tools/sign-windows is given a certificate: read by windows-cpack.cmake.
 set(CPACK_TARVOLEN_SIGN_TOOL ${PROJECT_SOURCE_DIR}/tools/sign-windows)
 set(CPACK_TARVOLEN_SIGN_STAGED ${CMAKE_CURRENT_SOURCE_DIR}/sign-staged.cmake)
+set(CPACK_TARVOLEN_STAGE_FILES ${CMAKE_CURRENT_SOURCE_DIR}/stage-files.cmake)
+set(CPACK_TARVOLEN_SORT_ZIP ${CMAKE_CURRENT_SOURCE_DIR}/sort-zip.cmake)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/windows-cpack.cmake)
 # The values reach cpack as they are written here, backslashes included.
 set(CPACK_VERBATIM_VARIABLES ON)

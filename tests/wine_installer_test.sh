@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
 # Uses Tarvolen's installer as a Windows user does, under Wine on an X server, in Chinese, in a
 # fresh Wine prefix:
-# - on Windows 7 it refuses, even silently, with exit code 1150, and installs nothing;
+# - on Windows 7 and on Windows 10 before 1809 it refuses, even silently, with exit code 1150,
+#   and installs nothing;
 # - on Windows 10 it installs silently: the program, a signed uninstaller, the Programs and
 #   Features entry with its values, and a Start-menu entry that starts the program;
 # - while the program runs, neither the installer nor the uninstaller touches a file (exit
 #   code 32);
 # - run again, it asks in Chinese whether to replace the installed copy, walks through its
 #   Chinese pages on Enter and starts the program from its finish page, leaving one copy;
-# - the uninstaller, started as Programs and Features starts it, leaves nothing behind.
+# - the uninstaller, started as Programs and Features starts it, leaves nothing behind;
+# - an upgrade goes where the installed copy is, or where /D= says (the old copy removed), and
+#   while an older Tarvolen without the mutex runs, it changes nothing and exits with 32;
+# - /CurrentUser installs into the user's own folder with HKCU entries alone, and uninstalls.
 #
-#   wine_installer_test.sh PACKAGES_DIR
+#   wine_installer_test.sh PACKAGES_DIR LONG_RUNNING_EXE
+# LONG_RUNNING_EXE stands in for a running Tarvolen of a release without the mutex: the test
+# runs it as Tarvolen.exe in the installed folder (conversion_tests.exe, repeating for ever).
 set -euo pipefail
 packages=$(realpath "$1")
+holder=$(realpath "$2")
 setup=$packages/Tarvolen-1.1-win64-setup.exe
 
 if [ -z "${TARVOLEN_WINE_DISPLAY:-}" ]; then
@@ -41,7 +48,7 @@ fail() {
 use_standard_desktop
 use_chinese_locale "$work/locale" || fail "could not build the zh_CN.UTF-8 locale"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEPREFIX=$work/prefix
-wine=/usr/lib/wine/wine64
+wine=$(package_program wine64 wine64) || fail "wine64 is not installed"
 
 start_window_manager || fail "openbox did not start"
 pids+=("$window_manager")
@@ -59,8 +66,10 @@ uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarvolen
 # folder one word, as NSIS reads it.
 in_place="_?=C:\\PROGRA~1\\Tarvolen"
 
+# The entry in Programs and Features that the checks below read: all users' until the last part.
+entry_key=$uninstall_key
 registry_value() {
-  $wine reg query "$uninstall_key" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 *//p"
+  $wine reg query "$entry_key" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 *//p"
 }
 
 # Every file of a complete installation is there.
@@ -97,8 +106,20 @@ $wine "$setup" /S >/dev/null 2>&1 || status=$?
 [ "$status" -eq $((1150 % 256)) ] || fail "on Windows 7 the silent installer exited with $status, not 1150"
 nothing_left >/dev/null || fail "on Windows 7 the installer left: $(nothing_left)"
 
-echo "== Windows 10: a silent install"
+echo "== Windows 10 before version 1809: refused"
 [[ $(windows_version win10) == *" 10.0."* ]] || fail "the prefix does not report Windows 10"
+for value in CurrentBuild CurrentBuildNumber; do
+  $wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion' /v $value /d 17134 /f >/dev/null 2>&1
+done
+wineserver --wait
+[[ $($wine cmd /c ver 2>/dev/null | tr -d '\r') == *" 10.0.17134"* ]] || fail "the prefix does not report build 17134"
+status=0
+$wine "$setup" /S >/dev/null 2>&1 || status=$?
+[ "$status" -eq $((1150 % 256)) ] || fail "on Windows 10 1803 the silent installer exited with $status, not 1150"
+nothing_left >/dev/null || fail "on Windows 10 1803 the installer left: $(nothing_left)"
+
+echo "== Windows 10: a silent install"
+[[ $(windows_version win10) == *" 10.0.1"[89]* ]] || fail "the prefix does not report Windows 10 1809 or later"
 $wine "$setup" /S >/dev/null 2>&1 || fail "the silent install exited with $?"
 complete || fail "the silent install is not complete"
 for expected in "NoModify REG_DWORD 0x1" "NoRepair REG_DWORD 0x1" "DisplayVersion REG_SZ 1.1" \
@@ -178,11 +199,61 @@ $wine "$setup" /S >/dev/null 2>&1 || fail "the upgrade of the copy in C:\Tools e
 wineserver --wait
 complete || fail "the upgrade left the copy in C:\Tools incomplete"
 [ "$(copies_installed)" -eq 1 ] || fail "$(copies_installed) copies of Tarvolen.exe after upgrading the one in C:\Tools"
+
+echo "== an older Tarvolen without the mutex runs: the upgrade waits"
+cp "$installed/Tarvolen.exe" "$work/Tarvolen.exe"
+cp "$holder" "$installed/Tarvolen.exe"
+$wine 'C:\Tools\Tarvolen\Tarvolen.exe' --gtest_repeat=-1 --gtest_filter='FormatKilohms*' >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do pgrep -f 'gtest_repeat=-1' >/dev/null && break; sleep 0.1; done
+pgrep -f 'gtest_repeat=-1' >/dev/null || fail "the stand-in for an older Tarvolen did not start"
+status=0
+$wine "$setup" /S >/dev/null 2>&1 || status=$?
+[ "$status" -eq 32 ] || fail "the upgrade exited with $status while an older Tarvolen ran, not 32"
+complete || fail "the upgrade refused, yet changed the installed copy"
+cmp -s "$holder" "$installed/Tarvolen.exe" || fail "the running program's file was replaced"
+pkill -f 'gtest_repeat=-1'
+for _ in $(seq 100); do pgrep -f 'gtest_repeat=-1' >/dev/null || break; sleep 0.1; done
+cp "$work/Tarvolen.exe" "$installed/Tarvolen.exe"
+
+echo "== an upgrade into another folder with /D="
+$wine "$setup" /S '/D=C:\Other\Tarvolen' >/dev/null 2>&1 || fail "the upgrade into C:\Other exited with $?"
+wineserver --wait
+[ ! -e "$installed" ] || fail "the copy in C:\Tools stayed: $(cd "$installed" && find . -type f | tr '\n' ' ')"
+installed=$WINEPREFIX/drive_c/Other/Tarvolen
+complete || fail "the upgrade into C:\Other is not complete"
+[ "$(copies_installed)" -eq 1 ] || fail "$(copies_installed) copies of Tarvolen.exe after the upgrade into C:\Other"
+location=$(registry_value InstallLocation | tr -s ' ')
+[ "$location" = 'REG_SZ C:\Other\Tarvolen' ] || fail "InstallLocation after the upgrade into C:\Other: $location"
 $wine "$installed/Uninstall.exe" /S >/dev/null 2>&1 || fail "the uninstaller exited with $?"
 wineserver --wait
 for _ in $(seq 100); do nothing_left >/dev/null && break; sleep 0.1; done
-nothing_left || fail "the uninstall from C:\Tools left something behind"
+nothing_left || fail "the uninstall from C:\Other left something behind"
 
-echo "Windows installer: refused on Windows 7; installs, starts from the Start menu, waits for" \
-  "Tarvolen to close, upgrades in Chinese to one copy in the old copy's folder, with no desktop" \
-  "shortcut unasked, and uninstalls without a trace"
+echo "== installed for the current user alone: nothing in Program Files or HKLM"
+$wine "$setup" /S /CurrentUser >/dev/null 2>&1 || fail "the install for the current user exited with $?"
+user_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarvolen'
+user_location=$($wine reg query "$user_key" /v InstallLocation 2>/dev/null | tr -d '\r' |
+  sed -n 's/^ *InstallLocation *REG_SZ *//p')
+[[ $user_location == *'\AppData\Local\Programs\Tarvolen' ]] ||
+  fail "the current user's entry names the folder '$user_location'"
+installed=$($wine winepath -u "$user_location" 2>/dev/null | tr -d '\r')
+menu_entry=$(find "$WINEPREFIX/drive_c/users" -ipath '*/Start Menu/Programs/Tarvolen.lnk' | head -n 1)
+entry_key=$user_key
+complete || fail "the install for the current user is not complete"
+echo "   $user_key: InstallLocation $user_location"
+[ ! -e "$WINEPREFIX/drive_c/Program Files/Tarvolen" ] || fail "the install for the current user wrote to Program Files"
+! $wine reg query "$uninstall_key" >/dev/null 2>&1 || fail "the install for the current user wrote an entry under HKLM"
+[ ! -e "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tarvolen.lnk" ] ||
+  fail "the install for the current user made an entry in every user's Start menu"
+$wine "$installed/Uninstall.exe" /S >/dev/null 2>&1 || fail "the current user's uninstaller exited with $?"
+wineserver --wait
+for _ in $(seq 100); do [ ! -e "$installed" ] && break; sleep 0.1; done
+[ ! -e "$installed" ] || fail "the current user's uninstall left: $(cd "$installed" && find . -type f | tr '\n' ' ')"
+[ ! -e "$menu_entry" ] || fail "the current user's uninstall left the Start-menu entry"
+! $wine reg query "$user_key" >/dev/null 2>&1 || fail "the current user's uninstall left the entry under HKCU"
+
+echo "Windows installer: refused on Windows 7 and 10 before 1809; installs, starts from the" \
+  "Start menu, waits for Tarvolen to close (with and without its mutex), upgrades in Chinese to" \
+  "one copy in the old copy's folder or where /D= says, with no desktop shortcut unasked," \
+  "installs for the current user alone, and uninstalls without a trace"

@@ -33,6 +33,7 @@ fail() {
 }
 
 . "$(dirname "$(realpath "$0")")/x11_windows.sh"
+wine=$(package_program wine64 wine64) || fail "wine64 is not installed"
 use_standard_desktop
 use_chinese_locale "$work/locale" || fail "could not build the zh_CN.UTF-8 locale"
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -43,7 +44,7 @@ pids+=("$window_manager")
 # A new Wine prefix, as a new Windows user has.
 new_prefix() {
   export WINEPREFIX=$work/prefix-$1
-  /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1
+  "$wine" wineboot --init >/dev/null 2>&1
   wineserver --wait
 }
 
@@ -52,7 +53,7 @@ program=$work/unpacked/Tarvolen-1.1-win64/Tarvolen.exe
 
 echo "== the zip's program"
 new_prefix zip
-/usr/lib/wine/wine64 "$program" >/dev/null 2>&1 &
+"$wine" "$program" >/dev/null 2>&1 &
 pid=$!
 pids+=("$pid")
 form1=$(window_named '^Tarvolen V1\.1')
@@ -91,9 +92,9 @@ wait "$pid" || status=$?
 [ "$status" -eq 0 ] || fail "exit code $status after 退出"
 
 echo "== at 150 %"
-/usr/lib/wine/wine64 reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
+"$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
 wineserver --wait
-/usr/lib/wine/wine64 "$program" >/dev/null 2>&1 &
+"$wine" "$program" >/dev/null 2>&1 &
 pid=$!
 pids+=("$pid")
 form1=$(window_named '^Tarvolen V1\.1')

@@ -39,7 +39,7 @@ fail() {
 use_standard_desktop
 use_chinese_locale "$work/locale" || fail "could not build the zh_CN.UTF-8 locale"
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+"$(package_program at-spi2-core at-spi-bus-launcher)" --launch-immediately >/dev/null 2>&1 &
 bus=$!
 
 # What a screen reader is told of Tarvolen, a line per object: role | name | description.

@@ -82,3 +82,9 @@ use_standard_desktop() {
     QT_ENABLE_HIGHDPI_SCALING QT_AUTO_SCREEN_SCALE_FACTOR QT_SCALE_FACTOR_ROUNDING_POLICY \
     QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE
 }
+
+# Programs that Debian keeps off PATH, found through their packages: wine64, and the AT-SPI
+# bus launcher that accessibility clients start.
+package_program() {
+  command -v "$2" 2>/dev/null || dpkg -L "$1" 2>/dev/null | grep -m1 "/$2\$"
+}
