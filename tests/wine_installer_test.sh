@@ -9,7 +9,8 @@
 #   code 32);
 # - run again, it asks in Chinese whether to replace the installed copy, walks through its
 #   Chinese pages on Enter and starts the program from its finish page, leaving one copy;
-# - the uninstaller, started as Programs and Features starts it, leaves nothing behind;
+# - the uninstaller, started as Programs and Features starts it and walked through its pages,
+#   leaves nothing behind;
 # - an upgrade goes where the installed copy is, or where /D= says (the old copy removed), and
 #   while an older Tarvolen without the mutex runs, it changes nothing and exits with 32;
 # - /CurrentUser installs into the user's own folder with HKCU entries alone, and uninstalls.
@@ -159,13 +160,28 @@ pids+=($!)
 question=$(window_named '^Tarvolen 安装$')
 [ -n "$question" ] || fail "the installer asked nothing about the installed copy"
 import -window root "$packages/wine-upgrade-question.png" 2>/dev/null || true
-# Enter on the question (确定), the welcome page, the licence (我接受) and the folder.
-for _ in question welcome licence folder; do
+xdotool key --clearmodifiers Return  # 确定
+# The wizard bears the question's title: it is the window that comes once the question has gone.
+for _ in $(seq 100); do xdotool getwindowname "$question" >/dev/null 2>&1 || break; sleep 0.1; done
+wizard=$(window_named '^Tarvolen 安装')
+[ -n "$wizard" ] || fail "no installer pages after the question"
+# Enter on the welcome page, the licence (我接受) and the folder (安装): an upgrade keeps the
+# installed copy's mode and asks no more.
+for page in welcome licence folder; do
+  import -window root "$packages/wine-upgrade-$page.png" 2>/dev/null || true
+  before=$(window_pixels "$wizard")
   xdotool key --clearmodifiers Return
-  sleep 1.5
+  window_changed "$wizard" "$before" || fail "the installer stayed on its $page page"
 done
 for _ in $(seq 100); do [ -f "$installed/Tarvolen.exe" ] && [ -f "$menu_entry" ] && break; sleep 0.2; done
-sleep 2  # the finish page, with 运行 Tarvolen ticked
+# The finish page has the dark side picture where the progress page is light.
+finish_page() {
+  local pixel
+  pixel=$(window_pixel "$wizard" 40 150)
+  [ -n "$pixel" ] && [ $((16#${pixel:1:2} + 16#${pixel:3:2})) -lt 160 ]
+}
+for _ in $(seq 200); do finish_page && break; sleep 0.1; done
+finish_page || fail "the installer showed no finish page"
 import -window root "$packages/wine-finish-page.png" 2>/dev/null || true
 xdotool key --clearmodifiers Return
 form1=$(window_named '^Tarvolen V1\.1')
@@ -182,14 +198,27 @@ xdotool mousemove --window "$form1" 240 20 click 1  # 退出
 gone '^Tarvolen V1\.1' || fail "退出 left Tarvolen open"
 wineserver --wait
 
-echo "== uninstalled as Programs and Features does it"
+echo "== uninstalled through its pages, as Programs and Features starts it"
 uninstall=$(registry_value UninstallString | sed 's/^REG_SZ *//')
 [ "$uninstall" = '"C:\Program Files\Tarvolen\Uninstall.exe"' ] || fail "UninstallString: $uninstall"
-$wine "$installed/Uninstall.exe" /S >/dev/null 2>&1 || fail "the uninstaller exited with $?"
-# It copies itself away and runs from there: wait for it to finish.
-wineserver --wait
+$wine "$installed/Uninstall.exe" >/dev/null 2>&1 &
+pids+=($!)
+wizard=$(window_named '^Tarvolen 卸载')
+[ -n "$wizard" ] || fail "the uninstaller showed no pages"
+import -window root "$packages/wine-uninstall-confirm.png" 2>/dev/null || true
+xdotool key --clearmodifiers Return  # 卸载
+# It copies itself away and runs from there: the files go, then its last page waits for 关闭.
 for _ in $(seq 100); do nothing_left >/dev/null && break; sleep 0.1; done
 nothing_left || fail "the uninstall left something behind"
+import -window root "$packages/wine-uninstall-done.png" 2>/dev/null || true
+# 关闭 takes Enter once the last file is gone and the button is enabled.
+for _ in $(seq 50); do
+  xdotool getwindowname "$wizard" >/dev/null 2>&1 || break
+  xdotool key --clearmodifiers Return
+  sleep 0.2
+done
+gone '^Tarvolen 卸载' || fail "the uninstaller's window stayed open"
+wineserver --wait
 
 echo "== an upgrade goes where the installed copy is"
 installed=$WINEPREFIX/drive_c/Tools/Tarvolen

@@ -39,6 +39,32 @@ gone() {
   return 1
 }
 
+# The window's pixels, as one checksum.
+window_pixels() {
+  import -window "$1" rgba:- 2>/dev/null | md5sum | cut -d' ' -f1
+}
+
+# Waits until the window shows other pixels than `before` (a checksum of window_pixels) twice in
+# a row, as when a wizard has moved on to its next page.
+window_changed() {
+  local differ=0
+  for _ in $(seq 200); do
+    if [ "$(window_pixels "$1")" != "$2" ]; then
+      differ=$((differ + 1))
+      [ "$differ" -ge 2 ] && return 0
+    else
+      differ=0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# One pixel of the window as ImageMagick writes it, such as "#1C2A8CFF".
+window_pixel() {
+  import -window "$1" -crop "1x1+$2+$3" txt:- 2>/dev/null | grep -o '#[0-9A-F]\{8\}' | head -n 1
+}
+
 # What the focused control copies to the clipboard with Ctrl+A (when asked) and Ctrl+C. xclip
 # stays behind to own the emptied clipboard until someone else takes it, which an empty field
 # never does: it must not hold the output of a $(...) open.
