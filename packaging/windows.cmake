@@ -84,6 +84,7 @@ set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 # Signing, when tools/sign-windows is given a certificate: read by windows-cpack.cmake.
 set(CPACK_TARVOLEN_SIGN_TOOL ${PROJECT_SOURCE_DIR}/tools/sign-windows)
 set(CPACK_TARVOLEN_SIGN_STAGED ${CMAKE_CURRENT_SOURCE_DIR}/sign-staged.cmake)
+set(CPACK_TARVOLEN_ICONS ${CMAKE_CURRENT_SOURCE_DIR}/icons)
 set(CPACK_TARVOLEN_STAGE_FILES ${CMAKE_CURRENT_SOURCE_DIR}/stage-files.cmake)
 set(CPACK_TARVOLEN_SORT_ZIP ${CMAKE_CURRENT_SOURCE_DIR}/sort-zip.cmake)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/windows-cpack.cmake)

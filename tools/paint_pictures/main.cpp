@@ -1,7 +1,8 @@
 // Paints Tarvolen's pictures: into the first folder the window icons and button arrows as
 // 16-colour pixel art (XPM at 1x, PNG at 2x) and the R glyphs and the formula picture as PNG at
 // 1x and 2x; into the second the program icon for desktops, as PNG at 16 to 256 pixels and as
-// a Windows .ico holding the sizes Windows asks for. Run it through tools/paint-pictures; its
+// a Windows .ico holding the sizes Windows asks for, and the installer's side picture as BMP at
+// 100 to 200 per cent. Run it through tools/paint-pictures; its
 // output is committed under ui/assets/ and packaging/icons/.
 //
 //   paint_pictures ASSETS_FOLDER ICONS_FOLDER
@@ -48,5 +49,10 @@ int main(int argc, char** argv) {
     if (size != 128) windows_icons << icon;  // Windows scales 256 down; 128 it never asks for
   }
   saved = WriteIco(windows_icons, icons.filePath(QStringLiteral("tarvolen.ico"))) && saved;
+  // The installer's side picture at each display scale, so that none is stretched.
+  for (const int percent : {100, 125, 150, 175, 200}) {
+    const QString name = QStringLiteral("installer-side-%1.bmp").arg(percent);
+    saved = PaintInstallerSide(percent).save(icons.filePath(name)) && saved;
+  }
   return saved ? 0 : 1;
 }

@@ -25,5 +25,9 @@ QImage PaintGlyph(const QString& subscript, int scale);
 // The 451 x 499 picture of the conversion formulas.
 QImage PaintPrinciple(int scale);
 
+// The installer's side picture for a display at `percent` of 96 dpi, twice the 164 x 314
+// pixels of its place there, to be cut to fit the place the installer's font gives it.
+QImage PaintInstallerSide(int percent);
+
 // Writes the images into one Windows icon file, each stored as PNG.
 bool WriteIco(const QList<QImage>& images, const QString& path);

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPolygon>
+#include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 
@@ -208,4 +209,35 @@ QImage PaintArrow(bool mirrored, int scale) {
     }
   }
   return Enlarged(image, scale);
+}
+
+QImage PaintInstallerSide(int percent) {
+  // The picture's place is 164 x 314 pixels at 96 dpi with the usual dialog font, but its size
+  // follows the installer's font: painted twice as large, it is shown centred and cut to fit,
+  // never stretched.
+  const int width = 164 * percent / 50;
+  const int height = 314 * percent / 50;
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(kTeal);
+  QPainter painter(&image);
+  const double unit = height / 4.0;  // a quarter of the picture, half its place
+  const QPoint centre(width / 2, height / 2);
+  const auto at = [&](double x, double y) {
+    return centre + QPoint(static_cast<int>(x * unit), static_cast<int>(y * unit));
+  };
+  // The program's icon, grown by whole pixels.
+  const int grow = std::max(2, 2 * percent / 100);
+  const QImage icon = Enlarged(PaintNotepadIcon(32, 1), grow);
+  painter.drawImage(at(0, -0.72) - QPoint(icon.width() / 2, icon.height() / 2), icon);
+  // The star and the triangle the program converts between, in lines of whole pixels.
+  const int line = std::max(2, (2 * percent + 50) / 100);
+  painter.setPen(QPen(kWhite, line, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  painter.setBrush(Qt::NoBrush);
+  const QPoint middle = at(0, 0.08);
+  painter.drawLine(middle, at(0, -0.22));
+  painter.drawLine(middle, at(-0.26, 0.24));
+  painter.drawLine(middle, at(0.26, 0.24));
+  painter.setPen(QPen(kYellow, line, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  painter.drawPolygon(QPolygon({at(0, 0.42), at(-0.32, 0.80), at(0.32, 0.80)}));
+  return image;
 }
