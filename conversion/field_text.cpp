@@ -3,8 +3,6 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 #include "conversion/floating_chars.h"
 #include "conversion/lenient_number.h"
@@ -15,42 +13,17 @@ namespace {
 constexpr double kOhmsPerKilohm = 1000.0;
 constexpr std::string_view kIdeographicSpace = "\u3000";
 
-bool StartsWithSpace(std::string_view text) {
-  return !text.empty() && (text.front() == ' ' || (text.front() == kIdeographicSpace.front() &&
-                                                   text.starts_with(kIdeographicSpace)));
-}
-
-bool EndsWithSpace(std::string_view text) {
-  return !text.empty() && (text.back() == ' ' || (text.back() == kIdeographicSpace.back() &&
-                                                  text.ends_with(kIdeographicSpace)));
-}
-
-// Whether the `count` bytes from `bytes` on are all ASCII spaces, eight at a time: a pasted text
-// may be padded with millions.
-template <std::size_t count>
-bool AreSpaces(const char* bytes) {
-  std::uint64_t differs = 0;
-  for (std::size_t at = 0; at < count; at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes + at, sizeof word);
-    differs |= word ^ 0x2020202020202020;
-  }
-  return differs == 0;
-}
-
+// Spaces (U+0020 and U+3000) cut from both ends.
 std::string_view Trim(std::string_view text) {
   for (;;) {
-    while (text.size() >= 128 && AreSpaces<128>(text.data())) text.remove_prefix(128);
-    while (text.size() >= 8 && AreSpaces<8>(text.data())) text.remove_prefix(8);
-    if (!StartsWithSpace(text)) break;
-    text.remove_prefix(text.front() == ' ' ? 1 : 3);
+    text.remove_prefix(LeadingSpaces(text));
+    if (!text.starts_with(kIdeographicSpace)) break;
+    text.remove_prefix(kIdeographicSpace.size());
   }
   for (;;) {
-    while (text.size() >= 128 && AreSpaces<128>(text.data() + text.size() - 128))
-      text.remove_suffix(128);
-    while (text.size() >= 8 && AreSpaces<8>(text.data() + text.size() - 8)) text.remove_suffix(8);
-    if (!EndsWithSpace(text)) break;
-    text.remove_suffix(text.back() == ' ' ? 1 : 3);
+    text.remove_suffix(TrailingSpaces(text));
+    if (!text.ends_with(kIdeographicSpace)) break;
+    text.remove_suffix(kIdeographicSpace.size());
   }
   return text;
 }

@@ -32,14 +32,15 @@ bool AreEightDigits(std::uint64_t word) { return DigitBitsOff(word) == 0; }
 
 constexpr std::uint64_t kEightZeros = 0x3030303030303030;
 
-// Past a run of ASCII spaces, as a careless paste may bring millions of: compared a block at a
-// time with a block of spaces, at the speed of the C library's vector code.
+// A block of spaces to compare a text with: memcmp's vector code is as quick as memchr's.
+constexpr auto kSpaces = [] {
+  std::array<char, 512> spaces{};
+  spaces.fill(' ');
+  return spaces;
+}();
+
+// Past a run of ASCII spaces, as a careless paste may bring millions of.
 std::size_t SkipSpaces(std::string_view text, std::size_t pos) {
-  static constexpr auto kSpaces = [] {
-    std::array<char, 512> spaces{};
-    spaces.fill(' ');
-    return spaces;
-  }();
   while (text.size() - pos >= kSpaces.size() &&
          std::memcmp(text.data() + pos, kSpaces.data(), kSpaces.size()) == 0) {
     pos += kSpaces.size();
@@ -425,6 +426,19 @@ double ReadLenientNumber(std::string_view text) {
   const std::string_view number = reader.Compact(room);
   const auto error = FromChars(number.data(), number.data() + number.size(), value).ec;
   return error == std::errc::result_out_of_range ? OutOfRangeValue(number) : value;
+}
+
+std::size_t LeadingSpaces(std::string_view text) { return SkipSpaces(text, 0); }
+
+std::size_t TrailingSpaces(std::string_view text) {
+  std::size_t count = 0;
+  while (text.size() - count >= kSpaces.size() &&
+         std::memcmp(text.data() + text.size() - count - kSpaces.size(), kSpaces.data(),
+                     kSpaces.size()) == 0) {
+    count += kSpaces.size();
+  }
+  while (count < text.size() && text[text.size() - count - 1] == ' ') ++count;
+  return count;
 }
 
 }  // namespace conversion
