@@ -66,19 +66,17 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 
 # The installer's own script (packaging/nsis/NSIS.template.in): a 64-bit installer for a
-# 64-bit program, into the 64-bit Program Files, in Chinese on a Chinese Windows and in
-# English elsewhere, sharp at any display scale.
+# 64-bit program, for all users or for one (its folders chosen there), in Chinese on a Chinese
+# Windows and in English elsewhere, sharp at any display scale.
 list(PREPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_SOURCE_DIR}/nsis)
 set(CPACK_NSIS_DEFINES "Target amd64-unicode
   !define RUNNING_MUTEX Global\\${TARVOLEN_APP_ID}
   !define COPYRIGHT \"${TARVOLEN_COPYRIGHT}\"
   !define PROGRAM Tarvolen.exe")
-set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_PACKAGE_NAME Tarvolen)
 set(CPACK_NSIS_DISPLAY_NAME "Tarvolen ${PROJECT_VERSION}")
 set(CPACK_NSIS_MUI_ICON ${TARVOLEN_ICO})
 set(CPACK_NSIS_MUI_UNIICON ${TARVOLEN_ICO})
-set(CPACK_NSIS_INSTALLED_ICON_NAME Tarvolen.exe)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 
 # Signing, when tools/sign-windows is given a certificate: read by windows-cpack.cmake.
