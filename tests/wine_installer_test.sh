@@ -13,14 +13,19 @@
 #   leaves nothing behind;
 # - an upgrade goes where the installed copy is, or where /D= says (the old copy removed), and
 #   while an older Tarvolen without the mutex runs, it changes nothing and exits with 32;
+# - when the installed copy's uninstaller fails, the upgrade stops (exit code 2) and leaves the
+#   copy's entry and uninstaller for the user to try again;
 # - /CurrentUser installs into the user's own folder with HKCU entries alone, and uninstalls.
 #
-#   wine_installer_test.sh PACKAGES_DIR LONG_RUNNING_EXE
+#   wine_installer_test.sh PACKAGES_DIR LONG_RUNNING_EXE FAILING_UNINSTALLER_EXE
 # LONG_RUNNING_EXE stands in for a running Tarvolen of a release without the mutex: the test
 # runs it as Tarvolen.exe in the installed folder (conversion_tests.exe, repeating for ever).
+# FAILING_UNINSTALLER_EXE stands in for an installed uninstaller that removes Tarvolen.exe and
+# then fails.
 set -euo pipefail
 packages=$(realpath "$1")
 holder=$(realpath "$2")
+failing_uninstaller=$(realpath "$3")
 setup=$packages/Tarvolen-1.1-win64-setup.exe
 
 if [ -z "${TARVOLEN_WINE_DISPLAY:-}" ]; then
@@ -245,6 +250,20 @@ pkill -f 'gtest_repeat=-1'
 for _ in $(seq 100); do pgrep -f 'gtest_repeat=-1' >/dev/null || break; sleep 0.1; done
 cp "$work/Tarvolen.exe" "$installed/Tarvolen.exe"
 
+echo "== the installed copy's uninstaller fails: the upgrade stops"
+cp "$installed/Uninstall.exe" "$work/Uninstall.exe"
+cp "$failing_uninstaller" "$installed/Uninstall.exe"
+status=0
+$wine "$setup" /S >/dev/null 2>&1 || status=$?
+wineserver --wait
+[ "$status" -eq 2 ] || fail "the upgrade exited with $status after the old uninstaller failed, not 2"
+[ ! -e "$installed/Tarvolen.exe" ] || fail "the upgrade installed after the old uninstaller failed"
+cmp -s "$failing_uninstaller" "$installed/Uninstall.exe" || fail "the upgrade removed the old uninstaller that failed"
+uninstall=$(registry_value UninstallString | sed 's/^REG_SZ *//')
+[ "$uninstall" = '"C:\Tools\Tarvolen\Uninstall.exe"' ] || fail "the old copy's entry after its uninstaller failed: $uninstall"
+cp "$work/Uninstall.exe" "$installed/Uninstall.exe"
+cp "$work/Tarvolen.exe" "$installed/Tarvolen.exe"
+
 echo "== an upgrade into another folder with /D="
 $wine "$setup" /S '/D=C:\Other\Tarvolen' >/dev/null 2>&1 || fail "the upgrade into C:\Other exited with $?"
 wineserver --wait
@@ -284,5 +303,6 @@ for _ in $(seq 100); do [ ! -e "$installed" ] && break; sleep 0.1; done
 
 echo "Windows installer: refused on Windows 7 and 10 before 1809; installs, starts from the" \
   "Start menu, waits for Tarvolen to close (with and without its mutex), upgrades in Chinese to" \
-  "one copy in the old copy's folder or where /D= says, with no desktop shortcut unasked," \
+  "one copy in the old copy's folder or where /D= says, with no desktop shortcut unasked, stops" \
+  "when the old copy's uninstaller fails," \
   "installs for the current user alone, and uninstalls without a trace"
