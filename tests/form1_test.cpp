@@ -407,10 +407,16 @@ void Form1Test::EnterConvertsNothing() {
   WhenModalOpens watch([](QWidget*) {});
   QTest::keyClick(Field("Text3"), Qt::Key_Return);
   QTest::keyClick(Field("Text3"), Qt::Key_Enter);
-  QTest::qWait(50);
+  // What the keys set off directly or through posted events has run by now; a button pressed
+  // with an animated click shows as down until it lets go.
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
   QVERIFY(!watch.Opened());
   QCOMPARE(Texts(3), (QStringList{"", "", ""}));
-  for (const auto& [name, clicks] : clicks) QVERIFY2(clicks->isEmpty(), name);
+  for (const auto& [name, clicks] : clicks) {
+    QVERIFY2(clicks->isEmpty(), name);
+    QVERIFY2(!qobject_cast<QAbstractButton*>(Control(name))->isDown(), name);
+  }
 }
 
 void Form1Test::EnterPressesTheFocusedButton_data() {

@@ -58,7 +58,6 @@ pid=$!
 pids+=("$pid")
 form1=$(window_named '^Tarvolen V1\.1')
 [ -n "$form1" ] || fail "no main window"
-sleep 1  # the first paint
 title=$(xprop -id "$form1" _NET_WM_NAME)
 [[ $title == *'"Tarvolen V1.1  -  [编程: Dovrek]"' ]] || fail "title: $title"
 geometry=$(xwininfo -id "$form1")
@@ -80,7 +79,6 @@ written=$(convert_star "$form1")
 xdotool mousemove --window "$form1" 240 60 click 1  # 计算原理
 form2=$(window_named '^Tarvolen 计算原理')
 [ -n "$form2" ] || fail "计算原理 opened no window"
-sleep 0.5
 import -window root "$packages/wine-screen.png" 2>/dev/null || true
 xdotool mousemove --window "$form2" 396 28 click 1  # 关闭
 gone '^Tarvolen 计算原理' || fail "关闭 left the formula window open"

@@ -66,20 +66,29 @@ window_pixel() {
 }
 
 # What the focused control copies to the clipboard with Ctrl+A (when asked) and Ctrl+C. xclip
-# stays behind to own the emptied clipboard until someone else takes it, which an empty field
-# never does: it must not hold the output of a $(...) open.
+# first owns the clipboard with a marker and ends when the program takes the clipboard over:
+# the moment to read it. Neither xclip may hold the output of a $(...) open.
 copied() {
-  printf '' | xclip -selection clipboard >/dev/null 2>&1
+  local marker="tarvolen-test-$$-$RANDOM" owner
+  printf '%s' "$marker" | xclip -quiet -selection clipboard >/dev/null 2>&1 &
+  owner=$!
+  for _ in $(seq 50); do
+    [ "$(timeout 5 xclip -o -selection clipboard 2>/dev/null)" = "$marker" ] && break
+    sleep 0.1
+  done
   [ "${1:-}" = "all" ] && xdotool key --clearmodifiers ctrl+a
   xdotool key --clearmodifiers ctrl+c
-  sleep 0.3
+  timeout 5 tail --pid="$owner" -f /dev/null || kill "$owner" 2>/dev/null || true
   timeout 5 xclip -o -selection clipboard 2>/dev/null | tr -d '\r'
 }
+
+# The X server hands the program clicks and keys in the order they were made, and the program
+# deals with each before the next: a field clicked is focused before the keys that follow, a
+# conversion clicked has written its results before the next click reads them.
 
 # The text of the main window's field at the given point, selected and copied.
 field_text() {
   xdotool mousemove --window "$1" "$2" "$3" click 1
-  sleep 0.2
   copied all
 }
 
@@ -88,7 +97,6 @@ convert_star() {
   xdotool mousemove --window "$1" 100 46 click 1  # Text1
   for key in 1 Tab 2 Tab 3; do xdotool key --clearmodifiers "$key"; done
   xdotool mousemove --window "$1" 240 108 click 1  # 星形到三角形
-  sleep 0.5
   echo "$(field_text "$1" 400 44) $(field_text "$1" 400 84) $(field_text "$1" 400 124)"
 }
 
