@@ -3,7 +3,7 @@
 //
 //   node tools/web_screenshot.mjs SITE_FOLDER NODE_MODULES_FOLDER OUTPUT.png
 import { launchChromium, programStarted } from "../tests/web/browsers.mjs";
-import { serve } from "../tests/web/static_server.mjs";
+import { serve } from "./static_server.mjs";
 
 const [site, modules, output] = process.argv.slice(2);
 const {url, close} = await serve(site);

@@ -16,7 +16,7 @@ import { tmpdir } from "node:os";
 import { basename, dirname, join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { coveredByModal, openBrowser, waitFor } from "./browsers.mjs";
-import { serve } from "./static_server.mjs";
+import { serve } from "../../tools/static_server.mjs";
 
 const [engine, site, single, modules, shots] = process.argv.slice(2);
 const version = basename(single).match(/^Tarvolen-(.+)\.html$/)[1];

@@ -1,5 +1,6 @@
-// A static server for the page's tests and benchmark, on loopback: the site's files with their
-// types, gzip-compressed when the browser asks, as a real server would send them.
+// A static server on loopback for the page's tests, its benchmark and its screenshots: the
+// site's files with their types, gzip-compressed when the browser asks, as a real server would
+// send them.
 //
 //   const server = await serve(folder, options);  // server.url, server.close()
 //
