@@ -8,17 +8,10 @@
 set -euo pipefail
 build=$(realpath "$1")
 strictness=${2:-all}
-
-if [ -z "${TARVOLEN_PACKAGING_DISPLAY:-}" ]; then
-  exec env TARVOLEN_PACKAGING_DISPLAY=1 "$(dirname "$(realpath "$0")")/with_x_server.sh" "$0" "$@"
-fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
+here=$(dirname "$(realpath "$0")")
+. "$here/desktop_test.sh"
+on_own_x_server "$@"
+begin_test
 
 echo "== install tree"
 cmake --install "$build" --prefix "$work/install" >/dev/null
@@ -89,17 +82,17 @@ dpkg -x "$deb" "$work/root"
 status=0
 QT_QPA_PLATFORM=offscreen timeout 2 "$work/root/usr/bin/Tarvolen" 2>/dev/null || status=$?
 [ "$status" -eq 124 ] || fail "the packaged Tarvolen ended by itself on the offscreen platform ($status)"
-. "$(dirname "$(realpath "$0")")/x11_windows.sh"
 use_standard_desktop
-start_window_manager || fail "openbox did not start"
-trap 'kill $window_manager 2>/dev/null; rm -rf "$work"' EXIT
-"$work/root/usr/bin/tarvolen" 2>"$work/program.log" &  # by the lower-case name
+use_window_manager
+describe_failure() { show_stderr "$work"/stderr-*; }
+"$work/root/usr/bin/tarvolen" 2>"$work/stderr-packaged" &  # by the lower-case name
 program=$!
-form1=$(window_named '^Tarvolen V1\.1')
+pids+=("$program")
+form1=$(window_named '^Tarvolen V1\.1' "$program")
 if [ -z "$form1" ]; then
   state=ended
-  kill -0 $program 2>/dev/null && state=running
-  fail "the packaged Tarvolen ($state) shows no window: $(cat "$work/program.log")
+  kill -0 "$program" 2>/dev/null && state=running
+  fail "the packaged Tarvolen ($state) shows no window:
 $(xwininfo -root -tree | grep -i -e tarvolen -e mervane)"
 fi
 # Docks tie the window to its launcher by its class.

@@ -11,29 +11,15 @@
 set -euo pipefail
 tarvolen=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
-
-if [ -z "${TARVOLEN_WAYLAND_BUS:-}" ]; then
-  exec env TARVOLEN_WAYLAND_BUS=1 dbus-run-session -- "$0" "$@"
-fi
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
+. "$here/desktop_test.sh"
+in_own_bus_session "$@"
+begin_test
+describe_failure() {
   [ -f "$work/weston.log" ] && sed 's/^/weston: /' "$work/weston.log" | tail -n 5
-  exit 1
 }
 
-. "$here/x11_windows.sh"
-use_standard_desktop
+use_chinese_desktop
 unset DISPLAY
-use_chinese_locale "$work/locale" || fail "could not build the zh_CN.UTF-8 locale"
 
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"

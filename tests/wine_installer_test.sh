@@ -27,37 +27,14 @@ packages=$(realpath "$1")
 holder=$(realpath "$2")
 failing_uninstaller=$(realpath "$3")
 setup=$packages/Tarvolen-1.1-win64-setup.exe
-
-if [ -z "${TARVOLEN_WINE_DISPLAY:-}" ]; then
-  exec env TARVOLEN_WINE_DISPLAY=1 "$(dirname "$(realpath "$0")")/with_x_server.sh" "$0" "$@"
-fi
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  [ -d "${WINEPREFIX:-}" ] && { wineserver -k 2>/dev/null || true; }
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  if import -window root "$work/screen.png" 2>/dev/null; then
-    cp "$work/screen.png" "$packages/wine_installer_test-failure.png"
-    echo "the screen at the failure: $packages/wine_installer_test-failure.png"
-  fi
-  exit 1
-}
-
-. "$(dirname "$(realpath "$0")")/x11_windows.sh"
-use_standard_desktop
-use_chinese_locale "$work/locale" || fail "could not build the zh_CN.UTF-8 locale"
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEPREFIX=$work/prefix
-wine=$(package_program wine64 wine64) || fail "wine64 is not installed"
-
-start_window_manager || fail "openbox did not start"
-pids+=("$window_manager")
+. "$(dirname "$(realpath "$0")")/desktop_test.sh"
+on_own_x_server "$@"
+begin_test
+failure_pictures=$packages
+use_wine
+export WINEPREFIX=$work/prefix
+use_chinese_desktop
+use_window_manager
 
 windows_version() {
   $wine winecfg -v "$1" >/dev/null 2>&1

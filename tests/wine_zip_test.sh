@@ -8,38 +8,14 @@
 #   wine_zip_test.sh PACKAGES_DIR
 set -euo pipefail
 packages=$(realpath "$1")
-
-if [ -z "${TARVOLEN_WINE_DISPLAY:-}" ]; then
-  exec env TARVOLEN_WINE_DISPLAY=1 "$(dirname "$(realpath "$0")")/with_x_server.sh" "$0" "$@"
-fi
-
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for prefix in "$work"/prefix-*; do
-    [ -d "$prefix" ] && { WINEPREFIX=$prefix wineserver -k 2>/dev/null || true; }
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  [ -n "${DISPLAY:-}" ] && import -window root "$work/screen.png" 2>/dev/null &&
-    cp "$work/screen.png" "$packages/wine_zip_test-failure.png" &&
-    echo "the screen at the failure: $packages/wine_zip_test-failure.png"
-  exit 1
-}
-
-. "$(dirname "$(realpath "$0")")/x11_windows.sh"
-wine=$(package_program wine64 wine64) || fail "wine64 is not installed"
-use_standard_desktop
-use_chinese_locale "$work/locale" || fail "could not build the zh_CN.UTF-8 locale"
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-
-start_window_manager || fail "openbox did not start"
-pids+=("$window_manager")
+. "$(dirname "$(realpath "$0")")/desktop_test.sh"
+on_own_x_server "$@"
+begin_test
+failure_pictures=$packages
+describe_failure() { show_stderr "$work"/stderr-*; }
+use_wine
+use_chinese_desktop
+use_window_manager
 
 # A new Wine prefix, as a new Windows user has.
 new_prefix() {
@@ -53,10 +29,10 @@ program=$work/unpacked/Tarvolen-1.1-win64/Tarvolen.exe
 
 echo "== the zip's program"
 new_prefix zip
-"$wine" "$program" >/dev/null 2>&1 &
+"$wine" "$program" >/dev/null 2>"$work/stderr-100" &
 pid=$!
 pids+=("$pid")
-form1=$(window_named '^Tarvolen V1\.1')
+form1=$(window_named '^Tarvolen V1\.1' "$pid")
 [ -n "$form1" ] || fail "no main window"
 title=$(xprop -id "$form1" _NET_WM_NAME)
 [[ $title == *'"Tarvolen V1.1  -  [编程: Dovrek]"' ]] || fail "title: $title"
@@ -92,10 +68,10 @@ wait "$pid" || status=$?
 echo "== at 150 %"
 "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null 2>&1
 wineserver --wait
-"$wine" "$program" >/dev/null 2>&1 &
+"$wine" "$program" >/dev/null 2>"$work/stderr-150" &
 pid=$!
 pids+=("$pid")
-form1=$(window_named '^Tarvolen V1\.1')
+form1=$(window_named '^Tarvolen V1\.1' "$pid")
 [ -n "$form1" ] || fail "no main window at 150 %"
 geometry=$(xwininfo -id "$form1")
 grep -q 'Width: 737$' <<<"$geometry" && grep -q 'Height: 279$' <<<"$geometry" ||

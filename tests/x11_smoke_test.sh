@@ -12,35 +12,16 @@
 set -euo pipefail
 tarvolen=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
+. "$here/desktop_test.sh"
+on_own_x_server "$@"
+in_own_bus_session "$@"
+begin_test
+describe_failure() { show_stderr "$work"/stderr-*; }
 
-if [ -z "${TARVOLEN_SMOKE_DISPLAY:-}" ]; then
-  exec env TARVOLEN_SMOKE_DISPLAY=1 dbus-run-session -- "$here/with_x_server.sh" "$0" "$@"
-fi
-
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "${bus:-}" ] && kill "$bus" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  local log
-  for log in "$work"/stderr-*; do
-    [ -s "$log" ] && { echo "Tarvolen's standard error (${log##*/stderr-}):"; cat "$log"; }
-  done
-  exit 1
-}
-
-. "$here/x11_windows.sh"
-use_standard_desktop
-use_chinese_locale "$work/locale" || fail "could not build the zh_CN.UTF-8 locale"
+use_chinese_desktop
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 "$(package_program at-spi2-core at-spi-bus-launcher)" --launch-immediately >/dev/null 2>&1 &
-bus=$!
+pids+=($!)
 
 # What a screen reader is told of Tarvolen, a line per object: role | name | description.
 accessibility_tree() { /usr/bin/python3 "$here/accessibility_tree.py" Tarvolen; }
@@ -70,7 +51,8 @@ check_window() {
 
 "$tarvolen" 2>"$work/stderr-chinese" &
 pid=$!
-form1=$(window_named '^Tarvolen V1\.1')
+pids+=("$pid")
+form1=$(window_named '^Tarvolen V1\.1' "$pid")
 [ -n "$form1" ] || fail "no main window"
 check_window "$form1" 'Tarvolen V1.1  -  [编程: Dovrek]' 491 186
 
@@ -117,7 +99,6 @@ for _ in $(seq 50); do
 done
 kill -0 "$pid" 2>/dev/null && fail "still running after 退出"
 wait "$pid" || fail "exit status $?"
-pid=""
 
 # No Chinese font at all: fontconfig told of one Latin family only.
 latin=$(fc-match -f '%{file}' 'DejaVu Sans')
@@ -128,7 +109,8 @@ cat >"$work/fonts.conf" <<CONF
 CONF
 FONTCONFIG_FILE=$work/fonts.conf "$tarvolen" 2>"$work/stderr-no-chinese-font" &
 pid=$!
-form1=$(window_named '^Tarvolen V1\.1')
+pids+=("$pid")
+form1=$(window_named '^Tarvolen V1\.1' "$pid")
 [ -n "$form1" ] || fail "no main window without Chinese fonts"
 written=$(convert_star "$form1")
 [ "$written" = "3.67 11.00 5.50" ] || fail "without Chinese fonts, star 1, 2, 3 gave $written"

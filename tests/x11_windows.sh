@@ -14,11 +14,13 @@ start_window_manager() {
 }
 
 # The window whose title matches, waited for until it is mapped and painted (a window not yet
-# painted shows one colour); nothing when none comes.
+# painted shows one colour); nothing when none comes, or as soon as the process whose id is
+# given second has ended.
 window_named() {
   local id="" colours
   for _ in $(seq 300); do
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$id" ] && break
+    [ -n "${2:-}" ] && ! kill -0 "$2" 2>/dev/null && return 0
     sleep 0.1
   done
   [ -n "$id" ] || return 0
