@@ -24,7 +24,8 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 pids+=($!)
 
 # What a screen reader is told of Tarvolen, a line per object: role | name | description.
-accessibility_tree() { /usr/bin/python3 "$here/accessibility_tree.py" Tarvolen; }
+# A call that never gets its answer from the bus ends the read, not the test run.
+accessibility_tree() { timeout 30 /usr/bin/python3 "$here/accessibility_tree.py" Tarvolen; }
 
 # A window's title, fixed size and centred place on the 1024 x 768 screen.
 check_window() {
