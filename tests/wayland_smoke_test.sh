@@ -14,8 +14,11 @@ here=$(dirname "$(realpath "$0")")
 . "$here/desktop_test.sh"
 in_own_bus_session "$@"
 begin_test
+# The program's standard error carries the protocol log too: its own lines are the others.
 describe_failure() {
   [ -f "$work/weston.log" ] && sed 's/^/weston: /' "$work/weston.log" | tail -n 5
+  [ -f "$work/protocol.log" ] && grep -v '^\[' "$work/protocol.log" | sed 's/^/Tarvolen: /' | tail -n 60
+  return 0
 }
 
 use_chinese_desktop
@@ -49,8 +52,7 @@ timeout 60 /usr/bin/python3 "$here/wayland_session.py" || fail "the session thro
 timeout 10 tail --pid="$program" -f /dev/null || fail "Tarvolen still runs after 退出"
 status=0
 wait "$program" || status=$?
-[ "$status" -eq 0 ] ||
-  fail "Tarvolen ended with exit code $status: $(grep -v '^\[' "$work/protocol.log" | tail -n 60)"
+[ "$status" -eq 0 ] || fail "Tarvolen ended with exit code $status"
 
 protocol=$work/protocol.log
 grep -q 'wl_display@1\.error' "$protocol" && fail "a protocol error: $(grep 'wl_display@1\.error' "$protocol")"

@@ -349,10 +349,8 @@ try {
   });
 
   await attempt("the page's policy is never broken, and a breach would be heard", async () => {
-    await new Promise((done) => setTimeout(done, 500));  // reports are sent a moment later
-    assert.deepEqual(hosted.reports, [], "the site");
-    assert.deepEqual(hostedSingle.reports, [], "the one file");
-    // The same policy breached on purpose: a style in an attribute.
+    // The same policy breached on purpose, a style in an attribute, is reported first: by then
+    // a breach by the pages, all visited earlier, would have been reported too.
     const probe = mkdtempSync(join(tmpdir(), "tarvolen-probe-"));
     writeFileSync(join(probe, "index.html"), '<!DOCTYPE html><p style="color: red">probe</p>');
     const breached = await serve(probe, {policy: policyOf(readFileSync(join(site, "index.html"), "utf8"))});
@@ -362,6 +360,8 @@ try {
       const until = Date.now() + 5000;
       while (breached.reports.length === 0 && Date.now() < until) await new Promise((done) => setTimeout(done, 50));
       assert.ok(breached.reports.length > 0, "the probe's breach was not reported");
+      assert.deepEqual(hosted.reports, [], "the site");
+      assert.deepEqual(hostedSingle.reports, [], "the one file");
     } finally {
       await page.close();
       await breached.close();
