@@ -26,6 +26,14 @@ TEST(IsBlankTest, OnlySpacesAtBothEndsCount) {
        {"\t", "\n", "\r", " \t ", "0", "abc", " a ", "\xff", "\u00a0", "\u200b", "\ufeff"}) {
     EXPECT_FALSE(IsBlank(filled)) << Quoted(filled);
   }
+  // Long runs of spaces are skipped a block at a time from either end, and a text of whole
+  // blocks holds no space to skip.
+  const std::string spaces(1500, ' ');
+  EXPECT_TRUE(IsBlank(spaces + "\u3000" + spaces));
+  for (const std::string& filled : {spaces + "1", "1" + spaces, spaces + "1" + spaces,
+                                    std::string(1024, 'a'), spaces + std::string(1024, 'a')}) {
+    EXPECT_FALSE(IsBlank(filled)) << filled.size() << " bytes";
+  }
 }
 
 struct ReadCase {
