@@ -356,6 +356,7 @@ void Form1Test::BlankFieldShowsTheMessage() {
     QCOMPARE(heard->role(), QAccessible::AlertMessage);
     QCOMPARE(heard->text(QAccessible::Name), QString("Mervane"));
     QCOMPARE(heard->text(QAccessible::Value), message);
+    QCOMPARE(heard->text(QAccessible::Description), QString());  // the message said once
     QVERIFY(heard->state().modal);
   });
   Click(button);
@@ -736,6 +737,12 @@ void Form1Test::AccessibleNames() {
     QCOMPARE(heard->text(QAccessible::Name), names[i]);
     QCOMPARE(heard->text(QAccessible::Description), QString("千欧"));  // the unit beside it
   }
+  // The main window is heard as a window, neither a dialog nor modal.
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+  QVERIFY2(window->role() != QAccessible::Dialog && window->role() != QAccessible::AlertMessage,
+           qPrintable(QString::number(window->role())));
+  QVERIFY(!window->state().modal);
+  QCOMPARE(window->text(QAccessible::Name), form_->windowTitle());
 }
 
 void Form1Test::OkSpeaksTheUsersLanguage() {

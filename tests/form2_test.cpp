@@ -196,7 +196,8 @@ void Form2Test::ScreenReadersHearThePictureAsText() {
   OpenForm2([](QDialog* form2) {
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form2);
     QCOMPARE(window->role(), QAccessible::Dialog);
-    QVERIFY(window->state().modal);  // so a screen reader keeps to it
+    QVERIFY(window->state().modal);                         // so a screen reader keeps to it
+    QCOMPARE(window->text(QAccessible::Value), QString());  // the picture's text is its own
     QStringList names;
     QString description;
     for (int i = 0; i < window->childCount(); ++i) {
