@@ -286,6 +286,7 @@ try {
 
   // A program that cannot start says so, at once and at every click, and tells what to do.
   const failures = [["its WebAssembly is not found", {missing: ["/tarvolen.wasm"]}],
+                    ["its program's script is not found", {missing: ["/tarvolen.js"]}],
                     ["a policy forbids WebAssembly", {policy: "script-src 'self'"}]];
   if (engine !== "webkit") failures.push(["the browser has no WebAssembly", {}, true]);
   for (const [why, options, withoutWebAssembly] of failures) {
