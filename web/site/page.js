@@ -6,12 +6,15 @@
 // carried out, in order, once it is ready.
 let core = "loading";
 const waitingClicks = [];
+// Set as the core's script runs, which asks for its WebAssembly at once.
+let coreScriptRan = false;
 
 const CORE_FAILED = "无法启动换算：这个浏览器未能载入 Tarvolen 的换算程序（WebAssembly）。" +
   "请用新版 Chrome、Edge、Firefox 或 Safari 直接打开 Tarvolen-@VERSION@.html。";
 
 var Module = {
   instantiateWasm(imports, receiveInstance) {
+    coreScriptRan = true;
     programBytes()
       .then((bytes) => WebAssembly.instantiate(bytes, imports))
       .then((result) => receiveInstance(result.instance), coreFailed);
@@ -96,11 +99,6 @@ function openFormulas(button) {
   document.getElementById("Form2Command1").focus();
 }
 
-// A script that never arrived is a core that never starts.
-document.addEventListener("error", (event) => {
-  if (event.target instanceof HTMLScriptElement) coreFailed();
-}, true);
-
 document.addEventListener("DOMContentLoaded", () => {
   const on = (id, action) => document.getElementById(id).addEventListener("click", action);
   on("Command1", () => convert("ConvertStarToTriangle"));
@@ -117,6 +115,9 @@ document.addEventListener("DOMContentLoaded", () => {
   form2.addEventListener("keydown", (event) => {
     if (event.key === "Escape") event.preventDefault();
   });
+  // Every script of the page has run, or failed to arrive, by now: whichever the browser
+  // reported first.
+  if (!coreScriptRan) coreFailed();
   if (core !== "failed") document.getElementById("Text1").focus();
   const worker = document.documentElement.dataset.serviceWorker;
   if (worker && "serviceWorker" in navigator && location.protocol !== "file:") {
