@@ -49,8 +49,9 @@ std::size_t SkipSpaces(std::string_view text, std::size_t pos) {
   return pos;
 }
 
-// One character as the reader sees it: `kind` is the ASCII character it stands for, ' ' for
-// a blank that is dropped, or '\0' for a character that ends the number.
+// One character other than a digit (digits, ASCII or full-width, are read before any lookup) as
+// the reader sees it: `kind` is the ASCII character it stands for, ' ' for a blank that is
+// dropped, or '\0' for a character that ends the number.
 struct Symbol {
   char kind;
   std::size_t size;  // in bytes
@@ -70,7 +71,7 @@ Symbol AsciiSymbol(char c) {
     case 'E':
       return {c, 1};
     default:
-      return {IsDigit(c) ? c : '\0', 1};
+      return {'\0', 1};
   }
 }
 
@@ -85,14 +86,13 @@ bool IsSpaceLikeOrInvisible(unsigned char lead, unsigned char middle, unsigned c
   return lead == 0xEF && middle == 0xBB && last == 0xBF;
 }
 
-// The three-byte UTF-8 forms that input methods type in place of ASCII: the full-width digits,
-// signs, point and exponent letters (U+FF0B, U+FF0D, U+FF0E, U+FF10 to U+FF19, U+FF25,
-// U+FF45), the minus sign U+2212, the ideographic space U+3000, and the full stops U+3002 and
-// U+FF61 that Chinese punctuation mode types for "."; and the characters above that are
-// skipped as blanks.
+// The three-byte UTF-8 forms that input methods type in place of ASCII besides the full-width
+// digits (IsFullWidthDigit): the full-width signs, point and exponent letters (U+FF0B, U+FF0D,
+// U+FF0E, U+FF25, U+FF45), the minus sign U+2212, the ideographic space U+3000, and the full
+// stops U+3002 and U+FF61 that Chinese punctuation mode types for "."; and the characters above
+// that are skipped as blanks.
 char WideSymbolKind(unsigned char lead, unsigned char middle, unsigned char last) {
   if (lead == 0xEF && middle == 0xBC) {  // U+FF00 to U+FF3F
-    if (last >= 0x90 && last <= 0x99) return static_cast<char>('0' + (last - 0x90));
     switch (last) {
       case 0x8B:
         return '+';
@@ -185,7 +185,8 @@ class NumberReader {
   // The digits are kept outside the reader, which then lives in registers.
   explicit NumberReader(std::array<char, kKeptDigits>& digits) : digits_(digits.data()) {}
 
-  // Takes one symbol (its ASCII kind, not a blank); false where it cannot belong to the number.
+  // Takes one symbol other than a digit (its ASCII kind, not a blank; digits go to TakeDigit);
+  // false where it cannot belong to the number.
   bool Take(char kind) {
     switch (part_) {
       case Part::kStart:
@@ -197,20 +198,12 @@ class NumberReader {
         [[fallthrough]];
       case Part::kSigned:
       case Part::kInteger:
-        if (IsDigit(kind)) {
-          TakeDigit(kind);
-          return true;
-        }
         if (kind == '.') {
           part_ = Part::kFraction;
           return true;
         }
         return part_ == Part::kInteger && TakeExponentMark(kind);
       case Part::kFraction:
-        if (IsDigit(kind)) {
-          TakeDigit(kind);
-          return true;
-        }
         return has_digit_ && TakeExponentMark(kind);
       case Part::kExponentMark:
         if (kind == '+' || kind == '-') {
@@ -221,9 +214,7 @@ class NumberReader {
         [[fallthrough]];
       case Part::kExponentSign:
       case Part::kExponent:
-        if (!IsDigit(kind)) return false;
-        TakeDigit(kind);
-        return true;
+        return false;
     }
     return false;
   }
@@ -254,7 +245,7 @@ class NumberReader {
   // Takes eight digits at once where they fit the part the reader stands in.
   void TakeEightDigits(const char* digits) {
     if (part_ == Part::kExponent || part_ == Part::kExponentMark || part_ == Part::kExponentSign) {
-      for (int i = 0; i < 8; ++i) Take(digits[i]);
+      for (int i = 0; i < 8; ++i) TakeDigit(digits[i]);
       return;
     }
     const bool integer = part_ != Part::kFraction;
