@@ -30,11 +30,7 @@ export WAYLAND_DISPLAY=tarvolen-test
 weston --backend=headless-backend.so --socket="$WAYLAND_DISPLAY" --idle-time=0 \
   --width=1024 --height=768 >"$work/weston.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do
-  [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break
-  sleep 0.1
-done
-[ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || fail "Weston did not start"
+within 10 test -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" || fail "Weston did not start"
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 "$(package_program at-spi2-core at-spi-bus-launcher)" --launch-immediately >/dev/null 2>&1 &

@@ -155,15 +155,14 @@ for page in welcome licence folder; do
   xdotool key --clearmodifiers Return
   window_changed "$wizard" "$before" || fail "the installer stayed on its $page page"
 done
-for _ in $(seq 100); do [ -f "$installed/Tarvolen.exe" ] && [ -f "$menu_entry" ] && break; sleep 0.2; done
-# The finish page has the dark side picture where the progress page is light.
+# The finish page, once every file is installed, has the dark side picture where the progress
+# page is light.
 finish_page() {
   local pixel
   pixel=$(window_pixel "$wizard" 40 150)
   [ -n "$pixel" ] && [ $((16#${pixel:1:2} + 16#${pixel:3:2})) -lt 160 ]
 }
-for _ in $(seq 200); do finish_page && break; sleep 0.1; done
-finish_page || fail "the installer showed no finish page"
+within 40 finish_page || fail "the installer showed no finish page"
 import -window root "$packages/wine-finish-page.png" 2>/dev/null || true
 xdotool key --clearmodifiers Return
 form1=$(window_named '^Tarvolen V1\.1')
@@ -190,8 +189,7 @@ wizard=$(window_named '^Tarvolen 卸载')
 import -window root "$packages/wine-uninstall-confirm.png" 2>/dev/null || true
 xdotool key --clearmodifiers Return  # 卸载
 # It copies itself away and runs from there: the files go, then its last page waits for 关闭.
-for _ in $(seq 100); do nothing_left >/dev/null && break; sleep 0.1; done
-nothing_left || fail "the uninstall left something behind"
+within 10 nothing_left >/dev/null || fail "the uninstall left something behind: $(nothing_left)"
 import -window root "$packages/wine-uninstall-done.png" 2>/dev/null || true
 # 关闭 takes Enter once the last file is gone and the button is enabled.
 for _ in $(seq 50); do
@@ -216,8 +214,7 @@ cp "$installed/Tarvolen.exe" "$work/Tarvolen.exe"
 cp "$holder" "$installed/Tarvolen.exe"
 $wine 'C:\Tools\Tarvolen\Tarvolen.exe' --gtest_repeat=-1 --gtest_filter='FormatKilohms*' >/dev/null 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do pgrep -f 'gtest_repeat=-1' >/dev/null && break; sleep 0.1; done
-pgrep -f 'gtest_repeat=-1' >/dev/null || fail "the stand-in for an older Tarvolen did not start"
+within 10 pgrep -f 'gtest_repeat=-1' >/dev/null || fail "the stand-in for an older Tarvolen did not start"
 status=0
 $wine "$setup" /S >/dev/null 2>&1 || status=$?
 [ "$status" -eq 32 ] || fail "the upgrade exited with $status while an older Tarvolen ran, not 32"
@@ -252,8 +249,7 @@ location=$(registry_value InstallLocation | tr -s ' ')
 [ "$location" = 'REG_SZ C:\Other\Tarvolen' ] || fail "InstallLocation after the upgrade into C:\Other: $location"
 $wine "$installed/Uninstall.exe" /S >/dev/null 2>&1 || fail "the uninstaller exited with $?"
 wineserver --wait
-for _ in $(seq 100); do nothing_left >/dev/null && break; sleep 0.1; done
-nothing_left || fail "the uninstall from C:\Other left something behind"
+within 10 nothing_left >/dev/null || fail "the uninstall from C:\Other left something behind: $(nothing_left)"
 
 echo "== installed for the current user alone: nothing in Program Files or HKLM"
 $wine "$setup" /S /CurrentUser >/dev/null 2>&1 || fail "the install for the current user exited with $?"
@@ -273,8 +269,7 @@ echo "   $user_key: InstallLocation $user_location"
   fail "the install for the current user made an entry in every user's Start menu"
 $wine "$installed/Uninstall.exe" /S >/dev/null 2>&1 || fail "the current user's uninstaller exited with $?"
 wineserver --wait
-for _ in $(seq 100); do [ ! -e "$installed" ] && break; sleep 0.1; done
-[ ! -e "$installed" ] || fail "the current user's uninstall left: $(cd "$installed" && find . -type f | tr '\n' ' ')"
+within 10 test ! -e "$installed" || fail "the current user's uninstall left: $(cd "$installed" && find . -type f | tr '\n' ' ')"
 [ ! -e "$menu_entry" ] || fail "the current user's uninstall left the Start-menu entry"
 ! $wine reg query "$user_key" >/dev/null 2>&1 || fail "the current user's uninstall left the entry under HKCU"
 

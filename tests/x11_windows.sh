@@ -32,6 +32,18 @@ window_named() {
   echo "$id"
 }
 
+# Runs the command given every tenth of a second until it succeeds, for at most SECONDS.
+#   within SECONDS COMMAND [ARGUMENT...]
+within() {
+  local seconds=$1
+  shift
+  for _ in $(seq $((seconds * 10))); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # Whether the window whose title matches is gone, waited for.
 gone() {
   for _ in $(seq 100); do
@@ -94,12 +106,17 @@ field_text() {
   copied all
 }
 
+# The texts of the main window's three triangle fields.
+triangle_texts() {
+  echo "$(field_text "$1" 400 44) $(field_text "$1" 400 84) $(field_text "$1" 400 124)"
+}
+
 # Types the star 1, 2, 3 into the main window, converts it and reads the triangle back.
 convert_star() {
   xdotool mousemove --window "$1" 100 46 click 1  # Text1
   for key in 1 Tab 2 Tab 3; do xdotool key --clearmodifiers "$key"; done
   xdotool mousemove --window "$1" 240 108 click 1  # 星形到三角形
-  echo "$(field_text "$1" 400 44) $(field_text "$1" 400 84) $(field_text "$1" 400 124)"
+  triangle_texts "$1"
 }
 
 # Chinese, as on a Chinese desktop: zh_CN.UTF-8 built into the folder given, so that the
