@@ -3,18 +3,46 @@
 // the offline copy the service worker keeps; and the time from navigation to the first
 // possible conversion (median and quartiles of fresh visits), on loopback and on a phone's link
 // (150 ms round trip, 1.6 Mbit/s, the processor 4 times slower), for the site and for the page
-// in one file. Prints; never fails.
+// in one file; last, in chromium and firefox, the one file opened from disk against the served
+// site, visit for visit. Prints; never fails.
 //
 //   node bench/web_first_visit.mjs SITE_FOLDER SINGLE_FILE.html NODE_MODULES_FOLDER [VISITS]
 import { readdirSync, readFileSync } from "node:fs";
 import { basename, dirname, join } from "node:path";
 import { gzipSync } from "node:zlib";
-import { launchChromium, programStarted } from "../tests/web/browsers.mjs";
+import { pathToFileURL } from "node:url";
+import { launchChromium, openBrowser, programStarted } from "../tests/web/browsers.mjs";
 import { serve } from "../tools/static_server.mjs";
 
 const [site, single, modules, visitsText = "21"] = process.argv.slice(2);
 const visits = Number(visitsText);
 const PHONE = {offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8};
+
+// Navigation to the first possible conversion, in a fresh context: nothing cached.
+async function readyAfter(browser, url) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.goto(url, {timeout: 60000});
+  await programStarted(page);
+  const milliseconds = await page.evaluate(() => performance.getEntriesByName("tarvolen-ready")[0].startTime);
+  await context.close();
+  return milliseconds;
+}
+
+// The one file from disk and the served site, visit for visit in turn, so that both meet the
+// same machine at the same moment.
+async function fromDiskAgainstServed(browser, engine, count) {
+  const disk = [];
+  const served = [];
+  await readyAfter(browser, hosted.url);
+  for (let i = 0; i < count; ++i) {
+    served.push(await readyAfter(browser, hosted.url));
+    disk.push(await readyAfter(browser, pathToFileURL(single).href));
+  }
+  const median = (runs) => [...runs].sort((a, b) => a - b)[Math.floor(runs.length / 2)];
+  console.log(`  ${engine}, ${count} visits each: the one file from disk ${median(disk).toFixed(1)} ms, the served site ` +
+              `${median(served).toFixed(1)} ms, ratio ${(median(disk) / median(served)).toFixed(2)} (goal at most 1.2)`);
+}
 
 async function visit(browser, url, phone) {
   const context = await browser.createBrowserContext();
@@ -67,13 +95,21 @@ try {
   const files = readdirSync(site).filter((f) => !/\.(gz|br)$/.test(f));
   const offline = files.reduce((s, f) => s + gzipSync(readFileSync(join(site, f)), {level: 9}).length, 0);
   console.log(`  the service worker's offline copy    ${kib(offline)} in ${files.length} files, fetched after the first screen`);
-  console.log(`  the page in one file                 ${kib(gzipSync(readFileSync(single), {level: 9}).length)}  (goal at most 80 KiB)`);
+  console.log(`  the page in one file                 ${kib(gzipSync(readFileSync(single), {level: 9}).length)}  (goal at most 100 KiB)`);
   const phoneVisits = Math.max(3, Math.round(visits / 3));
   console.log(`navigation to the first possible conversion:`);
   console.log(`  site, loopback, ${visits} fresh visits:       ${loopback.text}  (goal at most 60 ms)`);
   console.log(`  one file, loopback, ${visits} fresh visits:   ${(await times(browser, singleUrl, false, visits)).text}`);
   console.log(`  site, phone link, ${phoneVisits} fresh visits:      ${(await times(browser, hosted.url, true, phoneVisits)).text}  (goal at most 1500 ms)`);
   console.log(`  one file, phone link, ${phoneVisits} fresh visits:  ${(await times(browser, singleUrl, true, phoneVisits)).text}`);
+  console.log("the one file from disk against the served site, medians:");
+  await fromDiskAgainstServed(browser, "chromium", visits);
+  const firefox = await openBrowser("firefox", modules);
+  try {
+    await fromDiskAgainstServed(firefox.puppeteer, "firefox", visits);
+  } finally {
+    await firefox.close();
+  }
 } finally {
   await browser.close();
   await hosted.close();

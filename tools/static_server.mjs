@@ -10,7 +10,11 @@
 //   policy: "..."            a Content-Security-Policy header whose violations the browser
 //                            reports back: server.reports holds them
 //   missing: ["/file"]       answered 404
-//   held: ["/file"]          answered only after server.release()
+//   held: ["/file"]          answered only after server.release(); server.asked(file) tells
+//                            when the browser has asked for one
+//   prelude: "script"        run in the page before any of its own scripts (index.html is
+//                            sent with <script src="/prelude.js"> first in its head)
+// server.log lists every answer as "status path", in order.
 import { createServer } from "node:http";
 import { readFile, stat } from "node:fs/promises";
 import { extname, join, normalize } from "node:path";
@@ -26,8 +30,10 @@ const TYPES = {
   ".webmanifest": "application/manifest+json",
 };
 
-export function serve(root, {plainServer = false, policy = null, missing = [], held = []} = {}) {
+export function serve(root, {plainServer = false, policy = null, missing = [], held = [], prelude = null} = {}) {
   const reports = [];
+  const log = [];
+  const askedFor = new Set();
   let release;
   const released = new Promise((done) => { release = done; });
   const server = createServer(async (request, response) => {
@@ -44,8 +50,17 @@ export function serve(root, {plainServer = false, policy = null, missing = [], h
       response.writeHead(403).end();
       return;
     }
+    const answer = (status, headers, body) => {
+      log.push(`${status} ${relative}`);
+      response.writeHead(status, headers).end(body);
+    };
+    askedFor.add(relative);
     if (missing.includes(relative)) {
-      response.writeHead(404).end();
+      answer(404);
+      return;
+    }
+    if (prelude !== null && relative === "/prelude.js") {
+      answer(200, {"Content-Type": TYPES[".js"]}, prelude);
       return;
     }
     if (held.includes(relative)) await released;
@@ -55,8 +70,11 @@ export function serve(root, {plainServer = false, policy = null, missing = [], h
       body = await readFile(join(root, relative));
       modified = (await stat(join(root, relative))).mtime;
     } catch {
-      response.writeHead(404).end();
+      answer(404);
       return;
+    }
+    if (prelude !== null && relative === "/index.html") {
+      body = Buffer.from(String(body).replace("<head>", '<head>\n<script src="/prelude.js"></script>'));
     }
     const headers = {"Content-Type": TYPES[extname(relative)] ?? "application/octet-stream"};
     if (policy) headers["Content-Security-Policy"] = `${policy}; report-uri /csp-report`;
@@ -64,7 +82,7 @@ export function serve(root, {plainServer = false, policy = null, missing = [], h
       headers["Last-Modified"] = modified.toUTCString();
       const since = Date.parse(request.headers["if-modified-since"] ?? "");
       if (since >= Math.floor(modified.getTime() / 1000) * 1000) {
-        response.writeHead(304, headers).end();
+        answer(304, headers);
         return;
       }
     } else {
@@ -74,11 +92,12 @@ export function serve(root, {plainServer = false, policy = null, missing = [], h
         headers["Content-Encoding"] = "gzip";
       }
     }
-    response.writeHead(200, headers).end(body);
+    answer(200, headers, body);
   });
   return new Promise((resolve) => {
     server.listen(0, "127.0.0.1", () => {
-      resolve({url: `http://127.0.0.1:${server.address().port}/`, reports, release,
+      resolve({url: `http://127.0.0.1:${server.address().port}/`, reports, log, release,
+               asked: (file) => askedFor.has(file),
                close: () => new Promise((done) => { server.closeAllConnections(); server.close(done); })});
     });
   });

@@ -2,7 +2,8 @@
 // check runs in all of them: Debian's chromium and firefox-esr through puppeteer-core (CDP and
 // WebDriver BiDi), and WebKitGTK's MiniBrowser through WebKitWebDriver and selenium-webdriver.
 //
-//   const browser = await openBrowser("chromium" | "firefox" | "webkit", NODE_MODULES_FOLDER);
+//   const browser = await openBrowser("chromium" | "firefox" | "webkit", NODE_MODULES_FOLDER,
+//                                     {chromium: {minimum_font_size: 24}, firefox: {...}});
 //   const page = await browser.newPage({width, height, phone});
 //   await page.goto(url);                 // returns once the document is parsed
 //   await page.run((a, b) => ..., a, b);  // runs in the page; its value, awaited, comes back
@@ -12,9 +13,10 @@
 //
 // page.puppeteer is the puppeteer page where there is one, for checks that need more.
 import { execFileSync, spawn } from "node:child_process";
-import { accessSync, constants, writeFileSync } from "node:fs";
+import { accessSync, constants, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { createServer } from "node:net";
+import { tmpdir } from "node:os";
 import { delimiter, join, resolve } from "node:path";
 
 // A program on PATH, as the shell would find it.
@@ -56,12 +58,28 @@ function puppeteerPage(page, engine) {
   };
 }
 
-// Debian's chromium, headless, as a puppeteer browser; root may not use its sandbox.
-export function launchChromium(modules) {
+// Debian's chromium, headless, as a puppeteer browser; root may not use its sandbox. Settings
+// a user makes in chromium's own pages (a minimum font size, say) are its profile's web
+// preferences: webPreferences, in a profile of its own, removed when the browser closes.
+export async function launchChromium(modules, webPreferences = null) {
   const args = ["--headless=new", "--no-first-run", "--no-default-browser-check", "--lang=zh-CN"];
   if (process.getuid?.() === 0) args.push("--no-sandbox");
-  return moduleLoader(modules)("puppeteer-core").launch({
-    executablePath: process.env.CHROMIUM ?? onPath("chromium"), args, headless: true});
+  let userDataDir;
+  if (webPreferences) {
+    userDataDir = mkdtempSync(join(tmpdir(), "tarvolen-chromium-"));
+    mkdirSync(join(userDataDir, "Default"));
+    writeFileSync(join(userDataDir, "Default", "Preferences"), JSON.stringify({webkit: {webprefs: webPreferences}}));
+  }
+  const browser = await moduleLoader(modules)("puppeteer-core").launch({
+    executablePath: process.env.CHROMIUM ?? onPath("chromium"), args, headless: true, userDataDir});
+  if (userDataDir) {
+    const close = browser.close.bind(browser);
+    browser.close = async () => {
+      await close();  // the browser has ended: nothing writes into its profile any more
+      rmSync(userDataDir, {recursive: true, force: true, maxRetries: 5});
+    };
+  }
+  return browser;
 }
 
 // Waits, in a puppeteer page, until the page's program has started: the first moment a
@@ -69,12 +87,12 @@ export function launchChromium(modules) {
 export const programStarted = (page) =>
   page.waitForFunction(() => document.documentElement.dataset.ready === "true");
 
-async function openPuppeteer(engine, modules) {
+async function openPuppeteer(engine, modules, settings) {
   const browser = engine === "firefox"
     ? await moduleLoader(modules)("puppeteer-core").launch({
       browser: "firefox", executablePath: onPath("firefox-esr"), headless: true,
-      extraPrefsFirefox: {"intl.accept_languages": "zh-CN"}})
-    : await launchChromium(modules);
+      extraPrefsFirefox: {"intl.accept_languages": "zh-CN", ...settings.firefox}})
+    : await launchChromium(modules, settings.chromium);
   return {
     engine,
     puppeteer: browser,
@@ -204,9 +222,9 @@ async function openWebKit(modules) {
   };
 }
 
-export function openBrowser(engine, modules) {
+export function openBrowser(engine, modules, settings = {}) {
   if (engine === "webkit") return openWebKit(modules);
-  if (engine === "chromium" || engine === "firefox") return openPuppeteer(engine, modules);
+  if (engine === "chromium" || engine === "firefox") return openPuppeteer(engine, modules, settings);
   throw new Error(`no such engine: ${engine}`);
 }
 

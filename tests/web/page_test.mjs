@@ -1,11 +1,13 @@
 // Uses the page in one browser engine as a person would, twice: the hosted site over HTTP and
 // the page in one file opened from disk. Both conversions, the messages and how they close,
 // the formula dialog through any number of Escapes, the tab order, Enter in a field, 退出, the
-// window's geometry on a desktop and the phone layout; then what the start-up can meet (a click
-// before the program is ready, a program that cannot start), the page's policy (no violation),
-// axe-core's accessibility rules, and in chromium what only it can show (its accessibility
-// tree, an input method's commit, a dark scheme, dense screens, installing, offline use, a new
-// release replacing the old one).
+// window's geometry on a desktop and the phone layout; then what the start-up can meet (clicks
+// while any of the page's files is still on its way, a browser without WebAssembly or without
+// DecompressionStream, a policy that forbids WebAssembly, a file that is not found, the site
+// opened from disk), the page's policy (no violation), axe-core's accessibility rules, and in
+// chromium what only it can show (its accessibility tree and the announced results, an input
+// method's commit, light and dark schemes and their focus ring, dense screens, installing,
+// offline use, a first visit's downloads, a returning visitor meeting a new release).
 //
 //   node page_test.mjs chromium|firefox|webkit SITE_FOLDER SINGLE_FILE.html NODE_MODULES [SHOTS]
 //
@@ -16,36 +18,18 @@ import { tmpdir } from "node:os";
 import { basename, dirname, join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { coveredByModal, openBrowser, waitFor } from "./browsers.mjs";
+import { ALL, STAR, TRIANGLE, boxes, fill, focused, isOpen, runner, started, text, values } from "./page_checks.mjs";
 import { serve } from "../../tools/static_server.mjs";
 
 const [engine, site, single, modules, shots] = process.argv.slice(2);
 const version = basename(single).match(/^Tarvolen-(.+)\.html$/)[1];
 
-const ids = (count, first) => Array.from({length: count}, (_, i) => `Text${first + i}`);
-const STAR = ids(3, 1);
-const TRIANGLE = ids(3, 4);
-const ALL = [...STAR, ...TRIANGLE];
-const CORE_FAILED = new RegExp(`^无法启动换算：.*Tarvolen-${version.replaceAll(".", "\\.")}\\.html。$`);
-
-const values = (page, fields) => page.run((fields) => fields.map((id) => document.getElementById(id).value), fields);
-const focused = (page) => page.run(() => document.activeElement.id);
-const isOpen = (page, id) => page.run((id) => document.getElementById(id).open, id);
-const text = (page, id) => page.run((id) => document.getElementById(id).textContent, id);
-const started = (page) => waitFor(page, () => document.documentElement.dataset.ready === "true", [], "the program to start");
 // Closing by Escape hands the focus back with the dialog's "close" event, a moment later.
 const focusReturnsTo = (page, id) => waitFor(page, (id) => document.activeElement.id === id, [id], `the focus on ${id}`);
-
-async function fill(page, fields, texts) {
-  for (const [index, id] of fields.entries()) {
-    await page.run((id) => { document.getElementById(id).value = ""; }, id);
-    if (texts[index]) await page.type(`#${id}`, texts[index]);
-  }
-}
-
-const boxes = (page, selectors) => page.run((selectors) => selectors.map((selector) => {
-  const {left, top, width, height, right, bottom} = document.querySelector(selector).getBoundingClientRect();
-  return {selector, left, top, width, height, right, bottom};
-}), selectors);
+const formulaPictureShown = (page) => waitFor(page, () => {
+  const picture = document.getElementById("Principle");
+  return picture.complete && picture.naturalWidth > 0 && picture.naturalWidth;
+}, [], "the formula picture");
 
 // What every user does, in every engine and from both places.
 const checks = [];
@@ -70,7 +54,7 @@ check("the focus starts in Text1 and Tab goes through the fields, then the butto
     await page.press("Tab");
     order.push(await focused(page));
   }
-  assert.deepEqual(order, [...ids(5, 2), "Command1", "Command2", "Command3", "Command4"]);
+  assert.deepEqual(order, [...ALL.slice(1), "Command1", "Command2", "Command3", "Command4"]);
 });
 
 check("both conversions, as the desktop writes them; Enter in a field converts nothing", async (page) => {
@@ -123,7 +107,7 @@ check("计算原理 opens the formula dialog, modal, through any number of Escap
     return document.getElementById(picture.getAttribute("aria-describedby")).textContent;
   });
   assert.match(described, /^1\. 星形电阻转换为三角形电阻:\nR12 = \(R1×R2 \+ R2×R3 \+ R3×R1\) \/ R3\n/);
-  await waitFor(page, () => document.getElementById("Principle").naturalWidth === 451, [], "the formula picture");
+  await formulaPictureShown(page);
   assert.equal(await focused(page), "Form2Command1");
   // Nothing scrolls inside it, so the dialog itself is no extra stop for Tab.
   assert.deepEqual(await page.run(() => {
@@ -198,7 +182,7 @@ check("on a 360 px phone: one column, every control a finger's size, nothing sid
   assert.ok(ok.width >= 44 && ok.height >= 44, `确定 is ${ok.width} x ${ok.height} px`);
   await page.press("Enter");
   await page.click("#Command3");
-  await waitFor(page, () => document.getElementById("Principle").naturalWidth === 451, [], "the formula picture");
+  await formulaPictureShown(page);
   const [dialog, picture, close] = await boxes(page, ["#Form2", "#Principle", "#Form2Command1"]);
   assert.ok(dialog.left >= 0 && dialog.right <= 360, `the formula dialog from ${dialog.left} to ${dialog.right} px`);
   assert.ok(Math.abs(picture.width / picture.height - 451 / 499) < 0.01, "the picture keeps its shape");
@@ -218,23 +202,7 @@ async function inFreshPage(browser, url, viewport, run) {
   }
 }
 
-let failed = 0;
-let passed = 0;
-async function attempt(name, run) {
-  let timer;
-  try {
-    await Promise.race([run(), new Promise((_, fail) => {
-      timer = setTimeout(() => fail(new Error("took over 60 s")), 60000);
-    })]);
-    passed += 1;
-    console.log(`ok: ${engine}: ${name}`);
-  } catch (error) {
-    failed += 1;
-    console.log(`FAIL: ${engine}: ${name}\n${error.stack}`);
-  } finally {
-    clearTimeout(timer);
-  }
-}
+const {attempt, finish} = runner(engine);
 
 const policyOf = (html) => html.match(/<meta http-equiv="Content-Security-Policy" content="([^"]*)">/)[1];
 
@@ -264,60 +232,137 @@ try {
                       (page) => page.screenshot(`${shots}-${engine}-phone.png`));
   }
 
-  await attempt("a click made before the program is ready is carried out when it is", async () => {
-    const slow = await serve(site, {held: ["/tarvolen.wasm"]});
-    const page = await browser.newPage();
-    try {
-      await page.goto(slow.url);
-      await waitFor(page, () => document.readyState !== "loading" && document.activeElement.id === "Text1",
-                    [], "the page's first screen");
-      await fill(page, STAR, ["1", "2", "3"]);
-      await page.click("#Command1");
-      assert.notEqual(await page.run(() => document.documentElement.dataset.ready), "true");
-      assert.deepEqual(await values(page, TRIANGLE), ["", "", ""]);
-      slow.release();
-      await waitFor(page, () => document.getElementById("Text4").value !== "", [], "the kept click");
-      assert.deepEqual(await values(page, TRIANGLE), ["3.67", "11.00", "5.50"]);
-    } finally {
-      await page.close();
-      await slow.close();
+  // Clicks while the page's files arrive, one file held back at a time. The page's own script
+  // runs in its head: while it is held nothing is shown that a click could miss. WebKit's
+  // driver waits for a page to load before it does anything, so there only the WebAssembly,
+  // which the page fetches itself, is held.
+  const held = engine === "webkit" ? ["/tarvolen.wasm"] : ["/page.js", "/tarvolen.js", "/tarvolen.wasm"];
+  for (const file of held) {
+    // Once page.js has come the program is soon ready: clicks after that are no longer queued.
+    const ways = file === "/page.js" ? [[1, ["1", "2", "3"]]] : [[1, ["1", "2", "3"]], [2, []], [3, []]];
+    for (const [clicks, texts] of ways) {
+      const what = texts.length ? "a click" : `${clicks} clicks on blank fields`;
+      await attempt(`${what} while ${file.slice(1)} is still on its way: carried out once the program is ready`, async () => {
+        const slow = await serve(site, {held: [file]});
+        const page = await browser.newPage();
+        try {
+          const loading = page.goto(slow.url);
+          if (engine === "webkit") await loading;  // its driver can take no command while it navigates
+          const until = Date.now() + 10000;
+          while (!slow.asked(file) && Date.now() < until) await new Promise((done) => setTimeout(done, 20));
+          assert.ok(slow.asked(file), `${file} was never asked for`);
+          if (file === "/page.js") {
+            assert.equal(await page.run(() => document.getElementById("Command1")), null, "a button shown before the page can hear it");
+            slow.release();
+            await loading;
+          }
+          await waitFor(page, () => document.activeElement && document.activeElement.id === "Text1", [], "the page's first screen");
+          await fill(page, STAR, texts);
+          for (let i = 0; i < clicks; ++i) await page.click("#Command1");
+          if (file !== "/page.js") {
+            assert.notEqual(await page.run(() => document.documentElement.dataset.ready), "true");
+            assert.deepEqual(await values(page, TRIANGLE), ["", "", ""]);
+            slow.release();
+            await loading;
+          }
+          await started(page);
+          if (texts.length) {
+            await waitFor(page, () => document.getElementById("Text4").value !== "", [], "the kept click");
+            assert.deepEqual(await values(page, TRIANGLE), ["3.67", "11.00", "5.50"]);
+            return;
+          }
+          // One message, as on the desktop, where it is modal: the later clicks were never made.
+          await waitFor(page, () => document.getElementById("Message").open, [], "the message");
+          assert.equal(await text(page, "MessageText"), "请填写星形的每个电阻值！");
+          assert.equal(await focused(page), "MessageOk");
+          await page.press("Enter");
+          await focusReturnsTo(page, "Command1");
+          assert.equal(await isOpen(page, "Message"), false, "a second message");
+        } finally {
+          slow.release();
+          await page.close();
+          await slow.close();
+        }
+      });
     }
-  });
-
-  // A program that cannot start says so, at once and at every click, and tells what to do.
-  const failures = [["its WebAssembly is not found", {missing: ["/tarvolen.wasm"]}],
-                    ["its program's script is not found", {missing: ["/tarvolen.js"]}],
-                    ["a policy forbids WebAssembly", {policy: "script-src 'self'"}]];
-  if (engine !== "webkit") failures.push(["the browser has no WebAssembly", {}, true]);
-  for (const [why, options, withoutWebAssembly] of failures) {
-    await attempt(`the page says so when ${why}`, async () => {
-      const broken = await serve(site, options);
-      const page = await browser.newPage();
-      try {
-        if (withoutWebAssembly) await page.puppeteer.evaluateOnNewDocument(() => { delete globalThis.WebAssembly; });
-        await page.goto(broken.url);
-        await waitFor(page, () => document.documentElement.dataset.ready === "failed", [], "the failure");
-        assert.equal(await isOpen(page, "Message"), true);
-        assert.equal(await text(page, "MessageCaption"), "Mervane");
-        assert.match(await text(page, "MessageText"), CORE_FAILED);
-        await page.click("#MessageOk");
-        await page.click("#Command2");
-        assert.equal(await isOpen(page, "Message"), true, "a click says it again");
-      } finally {
-        await page.close();
-        await broken.close();
-      }
-    });
   }
 
-  await attempt("the site opened from disk converts or says why it cannot", () =>
+  // The one file copied with a change, in a folder of its own, opened from disk.
+  const changedCopy = (change) => {
+    const folder = mkdtempSync(join(tmpdir(), "tarvolen-file-"));
+    const path = join(folder, basename(single));
+    writeFileSync(path, change(readFileSync(single, "utf8")));
+    return {url: pathToFileURL(path).href, remove: () => rmSync(folder, {recursive: true, force: true})};
+  };
+  // A script run before any of the page's own: the browser as an older one, without an API.
+  const inHead = (script) => (html) => html.replace("<head>", `<head>\n<script>${script}</script>`);
+
+  // What the page is told by a browser or a server that cannot run it, in the site and in the
+  // one file: the cause, in Chinese, and what to do, at once and at every click; or, for what
+  // the page can do without, a conversion.
+  const HOSTED_ADVICE = /请稍后重新载入本页；如仍不行，请换用新版 Chrome、Edge、Firefox 或 Safari。$/;
+  const FILE_ADVICE = /请用新版 Chrome、Edge、Firefox 或 Safari 打开这个文件。$/;
+  const NOT_ARRIVED = /^无法启动换算：换算程序未能送达/;
+  const REFUSED = /^无法启动换算：这个浏览器不允许运行换算程序/;
+  const NO_WEBASSEMBLY = /^无法启动换算：这个浏览器不支持 WebAssembly/;
+  const without = (name) => `delete globalThis.${name};`;
+  const failures = [
+    ["its WebAssembly is not found", {missing: ["/tarvolen.wasm"]}, null, NOT_ARRIVED],
+    ["its program's script is not found", {missing: ["/tarvolen.js"]}, null, NOT_ARRIVED],
+    ["a policy forbids WebAssembly", {policy: "script-src 'self'"},
+     (html) => html.replace(" 'wasm-unsafe-eval'", ""), REFUSED],
+    ["the browser has no WebAssembly", {prelude: without("WebAssembly")}, inHead(without("WebAssembly")), NO_WEBASSEMBLY],
+    ["the browser has no DecompressionStream", {prelude: without("DecompressionStream")},
+     inHead(without("DecompressionStream")), null],
+  ];
+  for (const [why, options, change, cause] of failures) {
+    const places = [["the site", async () => {
+      const server = await serve(site, options);
+      return {url: server.url, remove: () => server.close()};
+    }, HOSTED_ADVICE]];
+    if (change) places.push(["the one file", async () => changedCopy(change), FILE_ADVICE]);
+    for (const [place, open, advice] of places) {
+      await attempt(`${place}, when ${why}: ${cause ? "says so" : "converts"}`, async () => {
+        const copy = await open();
+        const page = await browser.newPage();
+        try {
+          await page.goto(copy.url);
+          const state = await waitFor(page, () => ["true", "failed"].includes(document.documentElement.dataset.ready) &&
+                                      document.documentElement.dataset.ready, [], "the program or its failure");
+          if (!cause) {
+            assert.equal(state, "true");
+            await fill(page, STAR, ["1", "2", "3"]);
+            await page.click("#Command1");
+            assert.deepEqual(await values(page, TRIANGLE), ["3.67", "11.00", "5.50"]);
+            return;
+          }
+          assert.equal(state, "failed");
+          assert.equal(await isOpen(page, "Message"), true);
+          assert.equal(await text(page, "MessageCaption"), "Mervane");
+          assert.match(await text(page, "MessageText"), cause);
+          assert.match(await text(page, "MessageText"), advice);
+          await page.click("#MessageOk");
+          await page.click("#Command2");
+          assert.equal(await isOpen(page, "Message"), true, "a click says it again");
+        } finally {
+          await page.close();
+          await copy.remove();
+        }
+      });
+    }
+  }
+
+  await attempt("the site opened from disk converts, or names the one file to open instead", () =>
     (async () => {
       const page = await browser.newPage();
       try {
         await page.goto(pathToFileURL(join(site, "index.html")).href);
         const state = await waitFor(page, () => ["true", "failed"].includes(document.documentElement.dataset.ready) &&
                                     document.documentElement.dataset.ready, [], "the program or its failure");
-        if (state === "failed") assert.match(await text(page, "MessageText"), CORE_FAILED);
+        if (state === "failed") {
+          assert.equal(await text(page, "MessageText"), "无法启动换算：这个浏览器不从磁盘上的文件载入换算程序。" +
+            `请打开上一级文件夹中的 Tarvolen-${version}.html：整个程序都在那一个文件里，从磁盘打开也能用。`);
+        }
         console.log(`  (${engine} runs the site from disk: ${state === "true" ? "yes" : "no, and says so"})`);
       } finally {
         await page.close();
@@ -376,8 +421,7 @@ try {
   await hosted.close();
   await hostedSingle.close();
 }
-console.log(`${engine}: ${passed} passed, ${failed} failed`);
-process.exit(failed ? 1 : 0);
+finish();
 
 // What chromium alone shows through CDP: its accessibility tree, an input method, a dark
 // scheme, dense screens, installing, offline use and a release replacing the last.
@@ -408,6 +452,27 @@ async function chromiumOnly(chromium) {
       assert.deepEqual(fields.map((n) => `${n.name} ${n.description}`),
                        ["星形 R1 千欧", "星形 R2 千欧", "星形 R3 千欧", "三角形 R12 千欧", "三角形 R23 千欧", "三角形 R31 千欧"]);
       assert.ok((await heard(page)).some((n) => n.role === "heading" && n.level === 1), "no heading");
+      // The pictures beside the fields say what the fields' names already say.
+      assert.deepEqual((await heard(page)).filter((n) => n.role === "image").map((n) => n.name), [], "pictures read aloud");
+      // Each conversion's results, once, where a screen reader announces them without moving.
+      const announced = async () => {
+        const status = (await heard(page)).find((n) => n.role === "status");
+        const words = [];
+        const collect = (node) => {
+          if (node.role === "StaticText") words.push(node.name);
+          for (const child of node.children ?? []) collect(child);
+        };
+        if (status) collect(status);
+        return words.join("");
+      };
+      assert.equal(await page.$eval("#Results", (e) => e.getAttribute("aria-live")), "polite");
+      for (const [id, typed] of [["Text1", "1"], ["Text2", "2"], ["Text3", "3"]]) await page.type(`#${id}`, typed);
+      await page.click("#Command1");
+      assert.equal(await announced(), "R12 = 3.67 千欧，R23 = 11.00 千欧，R31 = 5.50 千欧");
+      await page.click("#Command2");
+      assert.equal(await announced(), "R1 = 1.00 千欧，R2 = 2.00 千欧，R3 = 3.00 千欧");
+      await page.click("#Command4");
+      assert.equal(await announced(), "", "results of values no longer there");
       await page.click("#Command1");
       const box = (await heard(page)).find((n) => n.role === "alertdialog");
       assert.equal(box?.name, "Mervane");
@@ -449,6 +514,17 @@ async function chromiumOnly(chromium) {
       assert.ok(sources.includes(name), `${name} among ${sources}`);
     }
     await dense.close();
+    // The formula picture as sharp in the one file as in the site: drawn from twice its pixels.
+    for (const [url, drawnFrom] of [[hosted.url, "principle@2x.png"], [pathToFileURL(single).href, "902 pixels"]]) {
+      const page = await open(url, {width: 640, height: 700, deviceScaleFactor: 2});
+      await page.click("#Command3");
+      await page.waitForFunction(() => document.getElementById("Principle").complete);
+      // A srcset's 2x copy counts its pixels halved; the one file's picture is the 2x alone.
+      assert.equal(await page.$eval("#Principle", (p) => (p.srcset ? p.currentSrc.split("/").pop() : `${p.naturalWidth} pixels`)),
+                   drawnFrom, url);
+      assert.equal(await page.$eval("#Principle", (p) => p.width), 451);
+      await page.close();
+    }
     const phone = await open(hosted.url, {width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
     for (const [id, typed] of [["Text1", "1"], ["Text2", "2"], ["Text3", "3"]]) await phone.type(`#${id}`, typed);
     await phone.tap("#Command1");
@@ -482,36 +558,120 @@ async function chromiumOnly(chromium) {
     }
   });
 
-  // A new release on a server that sends what `python3 -m http.server` sends: month-old
-  // Last-Modified times and no Cache-Control, so the browser's own cache would keep the old
-  // files. The new release's worker takes over, keeps only its own cache, and serves the new
-  // files.
-  await attempt("a new release's service worker replaces the old one's files and cache", async () => {
+  // WCAG's contrast of two colours given as CSS rgb() or #rrggbb.
+  const contrast = (a, b) => {
+    const channels = (colour) => colour.startsWith("#")
+      ? [1, 3, 5].map((i) => parseInt(colour.slice(i, i + 2), 16)) : colour.match(/\d+/g).slice(0, 3).map(Number);
+    const luminance = (colour) => {
+      const [r, g, b] = channels(colour).map((c) => c / 255).map((c) => (c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4));
+      return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    const [light, dark] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+    return (light + 0.05) / (dark + 0.05);
+  };
+  for (const scheme of ["light", "dark"]) {
+    await attempt(`a ${scheme} scheme: the focus ring at least 3:1 against its button, the arrows on a face they show on`, async () => {
+      const page = await chromium.newPage();
+      try {
+        await page.emulateMediaFeatures([{name: "prefers-color-scheme", value: scheme}]);
+        await page.goto(hosted.url);
+        await page.focus("#Text6");
+        await page.keyboard.press("Tab");  // from the keyboard, as the ring is shown
+        const seen = await page.evaluate(() => {
+          const root = getComputedStyle(document.documentElement);
+          const button = getComputedStyle(document.activeElement);
+          const plate = getComputedStyle(document.querySelector("#Command1 .picture")).backgroundColor;
+          return {id: document.activeElement.id, ring: button.outlineColor, ringStyle: button.outlineStyle,
+                  faces: ["--button-top", "--button-bottom"].map((name) => root.getPropertyValue(name).trim()),
+                  plate: plate === "rgba(0, 0, 0, 0)" ? root.getPropertyValue("--button-bottom").trim() : plate};
+        });
+        assert.equal(seen.id, "Command1");
+        assert.notEqual(seen.ringStyle, "none", "no focus ring");
+        for (const face of seen.faces) {
+          assert.ok(contrast(seen.ring, face) >= 3, `the ring ${seen.ring} on ${face}: ${contrast(seen.ring, face).toFixed(2)}:1`);
+        }
+        // The arrows' darkest colour, navy, on what lies under them.
+        assert.ok(contrast("#000080", seen.plate) >= 3, `the arrows on ${seen.plate}: ${contrast("#000080", seen.plate).toFixed(2)}:1`);
+      } finally {
+        await page.close();
+      }
+    });
+  }
+
+  // A release on a server that sends what `python3 -m http.server` sends: Last-Modified times
+  // and no Cache-Control, so the browser's own cache would keep files it has.
+  const plainCopy = async () => {
     const copy = mkdtempSync(join(tmpdir(), "tarvolen-site-"));
     cpSync(site, copy, {recursive: true});
-    const monthAgo = new Date(Date.now() - 30 * 24 * 3600 * 1000);
-    for (const file of ["index.html", "style.css", "sw.js", "page.js"]) utimesSync(join(copy, file), monthAgo, monthAgo);
-    const plain = await serve(copy, {plainServer: true});
+    const server = await serve(copy, {plainServer: true});
+    return {copy, server, remove: async () => {
+      await server.close();
+      rmSync(copy, {recursive: true, force: true});
+    }};
+  };
+  // Polls the page, whatever it navigates to meanwhile.
+  const until = async (page, test, what) => {
+    const end = Date.now() + 10000;
+    for (;;) {
+      if (await page.evaluate(test).catch(() => false)) return;
+      if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+      await new Promise((done) => setTimeout(done, 50));
+    }
+  };
+
+  await attempt("a first visit fetches each file once, and keeps only files the page uses", async () => {
+    const {copy, server, remove} = await plainCopy();
     const context = await chromium.createBrowserContext();
     try {
       const page = await context.newPage();
-      await page.goto(plain.url);
-      await page.evaluate(() => navigator.serviceWorker.ready);
-      const [first] = await page.evaluate(() => caches.keys());
-      await page.reload();  // every file now in the browser's HTTP cache too
-      const worker = readFileSync(join(copy, "sw.js"), "utf8");
-      writeFileSync(join(copy, "sw.js"), worker.replace(first.replace(/^tarvolen-/, ""), "next"));
-      writeFileSync(join(copy, "style.css"), `${readFileSync(join(copy, "style.css"), "utf8")}\n/* next */\n`);
-      await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
-      await page.waitForFunction(() => caches.keys().then((keys) => keys.join() === "tarvolen-next"), {timeout: 10000});
-      await page.reload();
+      await page.goto(server.url);
+      await until(page, () => navigator.serviceWorker.controller !== null, "the service worker");
+      const kept = (readFileSync(join(copy, "sw.js"), "utf8").match(/const FILES = \[(.*)\];/)[1]).match(/"[^"]*"/g).map((f) => JSON.parse(f));
+      const fetched = server.log.filter((line) => line.startsWith("200 ")).map((line) => line.slice(4));
+      const twice = fetched.filter((file, i) => fetched.indexOf(file) !== i);
+      assert.deepEqual(twice, [], "downloaded twice");
+      // What the page names, its manifest's icons, its program and the page itself.
+      const named = new Set(["./", "tarvolen.js", "tarvolen.wasm"]);
+      for (const text of [readFileSync(join(copy, "index.html"), "utf8"), readFileSync(join(copy, "manifest.webmanifest"), "utf8")]) {
+        for (const [, file] of text.matchAll(/"([\w@.-]+\.(?:png|css|js|webmanifest))"/g)) named.add(file);
+        for (const [, set] of text.matchAll(/srcset="([^"]*)"/g)) for (const entry of set.split(/,\s*/)) named.add(entry.split(" ")[0]);
+      }
+      assert.deepEqual(kept.filter((file) => !named.has(file)), [], "kept without being used");
+      await page.close();
+    } finally {
+      await context.close();
+      await remove();
+    }
+  });
+
+  // A returning visitor, the next release published since: the page they open is the new one,
+  // with nothing asked of them, and only the new release's files are kept.
+  await attempt("a returning visitor's next load is the new release", async () => {
+    const {copy, server, remove} = await plainCopy();
+    // Published a month ago: the browser's cache holds such files as fresh for days.
+    const monthAgo = new Date(Date.now() - 30 * 24 * 3600 * 1000);
+    for (const file of ["index.html", "style.css", "sw.js", "page.js"]) utimesSync(join(copy, file), monthAgo, monthAgo);
+    const context = await chromium.createBrowserContext();
+    try {
+      const first = await context.newPage();
+      await first.goto(server.url);
+      await until(first, () => navigator.serviceWorker.controller !== null, "the service worker");
+      const [old] = await first.evaluate(() => caches.keys());
+      await first.close();
+      const edit = (file, change) => writeFileSync(join(copy, file), change(readFileSync(join(copy, file), "utf8")));
+      edit("sw.js", (text) => text.replace(old.replace(/^tarvolen-/, ""), "next"));
+      edit("style.css", (text) => `${text}\n/* next */\n`);
+      edit("index.html", (text) => text.replace("<html ", '<html data-release="next" '));
+      const page = await context.newPage();
+      await page.goto(server.url);
+      await until(page, () => document.documentElement.dataset.release === "next", "the new release's page");
+      assert.deepEqual(await page.evaluate(() => caches.keys()), ["tarvolen-next"]);
       const style = await page.evaluate(() => fetch("style.css").then((r) => r.text()));
       assert.ok(style.endsWith("/* next */\n"), "the new release's files are served");
       await page.close();
     } finally {
       await context.close();
-      await plain.close();
-      rmSync(copy, {recursive: true, force: true});
+      await remove();
     }
   });
 

@@ -1,44 +1,72 @@
-// The page's side of Tarvolen: what the buttons and dialogs do. The conversions themselves are
-// the core's, compiled to WebAssembly (tarvolen.js).
+// The page's side of Tarvolen: what the buttons and dialogs do, and which layout the screen and
+// the user's text size call for. The conversions themselves are the core's, compiled to
+// WebAssembly (tarvolen.js).
+//
+// This script runs in the page's head, before any control is shown, so every click finds it
+// listening; clicks made while the core loads are kept and carried out, in order, once it is
+// ready.
 "use strict";
 
-// The core is "loading", then "ready" or "failed"; clicks made while it loads are kept and
-// carried out, in order, once it is ready.
+// The core is "loading", then "ready" or "failed".
 let core = "loading";
 const waitingClicks = [];
 // Set as the core's script runs, which asks for its WebAssembly at once.
 let coreScriptRan = false;
+// Whether the user has typed or opened anything: a new release then waits for the next load.
+let pageUsed = false;
 
-const CORE_FAILED = "无法启动换算：这个浏览器未能载入 Tarvolen 的换算程序（WebAssembly）。" +
-  "请用新版 Chrome、Edge、Firefox 或 Safari 直接打开 Tarvolen-@VERSION@.html。";
+const oneFile = document.documentElement.hasAttribute("data-one-file");
+const fromDisk = location.protocol === "file:";
+
+// Why the core could not start, and what the user can do about it where the page came from.
+const CAUSES = {
+  noWebAssembly: "这个浏览器不支持 WebAssembly，运行不了换算程序。",
+  refused: "这个浏览器不允许运行换算程序（WebAssembly），可能是其设置或安全策略所禁止。",
+  notArrived: "换算程序未能送达（文件缺失或网络中断）。",
+  noFiles: "这个浏览器不从磁盘上的文件载入换算程序。",
+};
+function failureMessage(cause) {
+  if (oneFile) return `无法启动换算：${CAUSES[cause]}请用新版 Chrome、Edge、Firefox 或 Safari 打开这个文件。`;
+  if (fromDisk) {
+    return `无法启动换算：${CAUSES.noFiles}请打开上一级文件夹中的 Tarvolen-@VERSION@.html：` +
+      "整个程序都在那一个文件里，从磁盘打开也能用。";
+  }
+  return `无法启动换算：${CAUSES[cause]}请稍后重新载入本页；如仍不行，请换用新版 Chrome、Edge、Firefox 或 Safari。`;
+}
+let failure = null;
 
 var Module = {
   instantiateWasm(imports, receiveInstance) {
     coreScriptRan = true;
     programBytes()
-      .then((bytes) => WebAssembly.instantiate(bytes, imports))
-      .then((result) => receiveInstance(result.instance), coreFailed);
+      .then((bytes) => WebAssembly.instantiate(bytes, imports)
+        .then((result) => receiveInstance(result.instance), () => coreFailed("refused")),
+      () => coreFailed("notArrived"));
     return {};
   },
   onRuntimeInitialized() {
     core = "ready";
     document.documentElement.dataset.ready = "true";
     performance.mark("tarvolen-ready");
-    for (const name of waitingClicks.splice(0)) Module["_" + name]();
+    // A message is modal: the clicks after the one that opened it would not have been made.
+    for (const name of waitingClicks.splice(0)) {
+      if (document.getElementById("Message").open) break;
+      runConversion(name);
+    }
   },
-  // No WebAssembly, a policy that forbids it, or a program that could not be fetched.
+  // No WebAssembly, or a program that could not be fetched or compiled.
   onAbort() {
-    coreFailed();
+    coreFailed(typeof WebAssembly === "object" ? "refused" : "noWebAssembly");
   },
 };
 
-// The program's WebAssembly: the site's file, or the page-in-one-file's own gzip-compressed copy
-// (Module.gzippedWasm, base64), which the browser unpacks.
+// The program's WebAssembly: the site's file, or the one file's own copy (Module.wasmBase64).
 function programBytes() {
-  if (Module.gzippedWasm) {
-    const packed = Uint8Array.from(atob(Module.gzippedWasm), (c) => c.charCodeAt(0));
-    const unpacked = new Blob([packed]).stream().pipeThrough(new DecompressionStream("gzip"));
-    return new Response(unpacked).arrayBuffer();
+  if (Module.wasmBase64 !== undefined) {
+    const text = atob(Module.wasmBase64);
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+    return Promise.resolve(bytes);
   }
   return fetch("tarvolen.wasm", {credentials: "same-origin"}).then((response) => {
     if (!response.ok) throw new Error(`tarvolen.wasm: ${response.status}`);
@@ -46,12 +74,13 @@ function programBytes() {
   });
 }
 
-function coreFailed() {
+function coreFailed(cause) {
   if (core === "failed") return;
   core = "failed";
+  failure = failureMessage(cause);
   waitingClicks.length = 0;
   document.documentElement.dataset.ready = "failed";
-  showMessage(CORE_FAILED);
+  showMessage(failure);
 }
 
 let returnFocusTo = null;
@@ -79,48 +108,152 @@ function showMessage(text) {
   document.getElementById("MessageOk").focus();
 }
 
+const RESULTS = {
+  ConvertStarToTriangle: [["Text4", "R12"], ["Text5", "R23"], ["Text6", "R31"]],
+  ConvertTriangleToStar: [["Text1", "R1"], ["Text2", "R2"], ["Text3", "R3"]],
+};
+
+// One conversion; its results, when it wrote any, on the screen and told to a screen reader.
+function runConversion(name) {
+  Module["_" + name]();
+  if (document.getElementById("Message").open) return;
+  const fields = RESULTS[name].map(([id]) => document.getElementById(id));
+  bringIntoView(fields);
+  const said = RESULTS[name].map(([, label], i) => `${label} = ${fields[i].value} 千欧`).join("，");
+  // A new node each time, so that the same results twice are announced twice.
+  const line = document.createElement("span");
+  line.textContent = said;
+  document.getElementById("Results").replaceChildren(line);
+}
+
 function convert(name) {
-  if (core === "ready") Module["_" + name]();
+  if (core === "ready") runConversion(name);
   else if (core === "loading") waitingClicks.push(name);
-  else showMessage(CORE_FAILED);
+  else showMessage(failure);
+}
+
+// Scrolls the least that puts every element on the screen, as far as the screen is tall.
+function bringIntoView(elements) {
+  const boxes = elements.map((element) => element.getBoundingClientRect());
+  const top = Math.min(...boxes.map((box) => box.top));
+  const bottom = Math.max(...boxes.map((box) => box.bottom));
+  const height = window.visualViewport ? window.visualViewport.height : innerHeight;
+  const margin = 8;
+  if (top < margin) window.scrollBy(0, top - margin);
+  else if (bottom > height - margin) window.scrollBy(0, Math.min(bottom - height + margin, top - margin));
 }
 
 // A page cannot end itself, and a closed tab is not the user's to close for them: 退出 starts
 // again, as the program does when started anew, with every field empty.
 function startAgain() {
   for (let number = 1; number <= 6; ++number) document.getElementById("Text" + number).value = "";
+  document.getElementById("Results").replaceChildren();
   document.getElementById("Text1").focus();
 }
 
 function openFormulas(button) {
   returnFocusTo = button;
-  const form2 = document.getElementById("Form2");
-  form2.showModal();
+  document.getElementById("Form2").showModal();
   document.getElementById("Form2Command1").focus();
 }
 
-document.addEventListener("DOMContentLoaded", () => {
-  const on = (id, action) => document.getElementById(id).addEventListener("click", action);
-  on("Command1", () => convert("ConvertStarToTriangle"));
-  on("Command2", () => convert("ConvertTriangleToStar"));
-  on("Command3", (event) => openFormulas(event.currentTarget));
-  on("Command4", startAgain);
-  on("MessageOk", () => closeDialog("Message"));
-  on("Form2Command1", () => closeDialog("Form2"));
-  for (const id of ["Message", "Form2"]) document.getElementById(id).addEventListener("close", restoreFocus);
-  // As on the desktop, the formula window closes by its button only. Browsers stop honouring
-  // a cancelled close request after a few, so Escape is kept from making one.
-  const form2 = document.getElementById("Form2");
-  form2.addEventListener("cancel", (event) => event.preventDefault());
-  form2.addEventListener("keydown", (event) => {
-    if (event.key === "Escape") event.preventDefault();
-  });
-  // Every script of the page has run, or failed to arrive, by now: whichever the browser
-  // reported first.
-  if (!coreScriptRan) coreFailed();
-  if (core !== "failed") document.getElementById("Text1").focus();
-  const worker = document.documentElement.dataset.serviceWorker;
-  if (worker && "serviceWorker" in navigator && location.protocol !== "file:") {
-    navigator.serviceWorker.register(worker);
+const ACTIONS = {
+  Command1: () => convert("ConvertStarToTriangle"),
+  Command2: () => convert("ConvertTriangleToStar"),
+  Command3: (button) => openFormulas(button),
+  Command4: () => startAgain(),
+  MessageOk: () => closeDialog("Message"),
+  Form2Command1: () => closeDialog("Form2"),
+};
+document.addEventListener("click", (event) => {
+  const button = event.target.closest ? event.target.closest("button") : null;
+  if (button && ACTIONS[button.id]) {
+    pageUsed = true;
+    ACTIONS[button.id](button);
   }
 });
+document.addEventListener("input", () => { pageUsed = true; });
+// Dialog events do not bubble: they are heard on their way down.
+document.addEventListener("close", (event) => {
+  if (event.target.localName === "dialog") restoreFocus();
+}, true);
+// As on the desktop, the formula window closes by its button only. Browsers stop honouring a
+// cancelled close request after a few, so Escape is kept from making one.
+document.addEventListener("cancel", (event) => {
+  if (event.target.id === "Form2") event.preventDefault();
+}, true);
+document.addEventListener("keydown", (event) => {
+  if (event.key === "Escape" && event.target.closest && event.target.closest("#Form2")) event.preventDefault();
+});
+
+// The window is 491 pixels wide at the user's text size; a narrower screen, or a finger,
+// gets the one column.
+const WINDOW_WIDTH = 491;
+
+// How much larger than the page's own sizes the user's settings make its text: a minimum font
+// size (measured, as the browser draws a 12 pixel text) or a larger default font size.
+function textScale() {
+  const probe = document.createElement("span");
+  probe.className = "text-probe";
+  probe.textContent = "国国国国国国国国国国";
+  document.documentElement.append(probe);
+  const small = probe.getBoundingClientRect().width;
+  probe.classList.add("large");
+  const large = probe.getBoundingClientRect().width;
+  probe.remove();
+  const drawn = large > 0 ? (small * 10) / large : 1;
+  const userDefault = parseFloat(getComputedStyle(document.documentElement).fontSize) / 16;
+  const scale = Math.max(drawn, userDefault);
+  return scale < 1.04 ? 1 : Math.ceil(scale * 20 - 0.01) / 20;
+}
+
+// The reading and Tab order is the order shown: in the one column the buttons stand between
+// the frames, 退出 and 计算原理 first; on the window they follow the fields, as there.
+function arrangeButtons(column) {
+  const frame2 = document.getElementById("Frame2");
+  if (!frame2) return;
+  const order = column ? ["Command4", "Command3", "Command1", "Command2"] : ["Command1", "Command2", "Command3", "Command4"];
+  const buttons = order.map((id) => document.getElementById(id));
+  const focused = document.activeElement;
+  if (column) frame2.before(...buttons);
+  else frame2.after(...buttons);
+  if (buttons.includes(focused) && document.activeElement !== focused) focused.focus();
+}
+
+function chooseLayout() {
+  const root = document.documentElement;
+  const scale = textScale();
+  root.style.setProperty("--text-scale", String(scale));
+  const column = matchMedia("(pointer: coarse)").matches || innerWidth < Math.ceil(WINDOW_WIDTH * scale) + 7;
+  root.classList.toggle("column", column);
+  root.dataset.textScale = String(scale);
+  arrangeButtons(column);
+}
+chooseLayout();
+window.addEventListener("resize", chooseLayout);
+
+document.addEventListener("readystatechange", () => {
+  if (document.readyState !== "interactive") return;
+  arrangeButtons(document.documentElement.classList.contains("column"));
+  if (core !== "failed") document.getElementById("Text1").focus();
+});
+
+document.addEventListener("DOMContentLoaded", () => {
+  // Every script of the page has run, or failed to arrive, by now: whichever the browser
+  // reported first.
+  if (!coreScriptRan) coreFailed("notArrived");
+  const worker = document.documentElement.dataset.serviceWorker;
+  if (worker && "serviceWorker" in navigator && !fromDisk) keepUpToDate(worker);
+});
+
+// A returning visitor's page comes from the service worker's copy of the last release. Each
+// load asks the server for a newer one; once it is installed it takes over at once, and a page
+// nobody has used yet reloads into it. A page in use keeps the user's values, and the next load
+// is the new release.
+function keepUpToDate(worker) {
+  const hadController = Boolean(navigator.serviceWorker.controller);
+  navigator.serviceWorker.addEventListener("controllerchange", () => {
+    if (hadController && !pageUsed) location.reload();
+  });
+  navigator.serviceWorker.register(worker).then((registration) => registration.update()).catch(() => {});
+}

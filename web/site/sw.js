@@ -5,11 +5,11 @@
 const CACHE = "tarvolen-@CACHE_VERSION@";
 const FILES = [@CACHED_FILES@];
 
-// Every file from the server itself, past the browser's own cache, which may still hold the
-// last release's copy.
+// Every file as the server has it now: asked again with the browser's copy, which the server
+// confirms or replaces, so a first visit downloads nothing twice and a new release nothing old.
 self.addEventListener("install", (event) => {
-  const fresh = FILES.map((file) => new Request(file, {cache: "reload"}));
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(fresh)).then(() => self.skipWaiting()));
+  const current = FILES.map((file) => new Request(file, {cache: "no-cache"}));
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(current)).then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (event) => {
@@ -19,10 +19,13 @@ self.addEventListener("activate", (event) => {
       .then(() => self.clients.claim()));
 });
 
-// This release's cache first: every file of it is there once installed.
+// This release's cache first: every file of it is there once installed. The page itself is kept
+// once, as "./", whichever address it was opened by.
 self.addEventListener("fetch", (event) => {
   if (event.request.method !== "GET") return;
+  const page = event.request.mode === "navigate" && /\/(index\.html)?$/.test(new URL(event.request.url).pathname);
+  const key = page ? "./" : event.request;
   event.respondWith(caches.open(CACHE)
-    .then((cache) => cache.match(event.request, {ignoreSearch: true}))
+    .then((cache) => cache.match(key, {ignoreSearch: true}))
     .then((cached) => cached || fetch(event.request)));
 });
