@@ -13,21 +13,6 @@ namespace {
 constexpr double kOhmsPerKilohm = 1000.0;
 constexpr std::string_view kIdeographicSpace = "\u3000";
 
-// Spaces (U+0020 and U+3000) cut from both ends.
-std::string_view Trim(std::string_view text) {
-  for (;;) {
-    text.remove_prefix(LeadingSpaces(text));
-    if (!text.starts_with(kIdeographicSpace)) break;
-    text.remove_prefix(kIdeographicSpace.size());
-  }
-  for (;;) {
-    text.remove_suffix(TrailingSpaces(text));
-    if (!text.ends_with(kIdeographicSpace)) break;
-    text.remove_suffix(kIdeographicSpace.size());
-  }
-  return text;
-}
-
 // The decimal digits of a magnitude rounded to hundredths, a half going away from zero:
 // `digits` are significant digits whose first has the place value 10^exponent.
 std::string RoundToHundredths(std::string digits, int exponent) {
@@ -53,7 +38,14 @@ std::string RoundToHundredths(std::string digits, int exponent) {
 
 }  // namespace
 
-bool IsBlank(std::string_view text) { return Trim(text).empty(); }
+// Spaces skipped from the front, a block at a time: the text is blank where nothing is left.
+bool IsBlank(std::string_view text) {
+  for (;;) {
+    text.remove_prefix(LeadingSpaces(text));
+    if (!text.starts_with(kIdeographicSpace)) return text.empty();
+    text.remove_prefix(kIdeographicSpace.size());
+  }
+}
 
 // Blanks around the number are dropped as those inside it are.
 double ReadOhms(std::string_view text) { return ReadLenientNumber(text) * kOhmsPerKilohm; }

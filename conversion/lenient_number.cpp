@@ -144,36 +144,6 @@ constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 // Far beyond any exponent a double can take, and far from overflowing when added to.
 constexpr std::int64_t kSaturatedExponent = 1'000'000'000'000'000;
 
-// Roughly the power of ten of the leading nonzero digit; only its sign is used, to tell an
-// overflow from an underflow. A number out of range always has a nonzero digit.
-std::int64_t DecimalMagnitude(std::string_view number) {
-  if (number.starts_with('-') || number.starts_with('+')) number.remove_prefix(1);
-  const std::size_t exponent_at = std::min(number.find('e'), number.find('E'));
-  const std::string_view mantissa = number.substr(0, exponent_at);
-  std::int64_t exponent = 0;
-  if (exponent_at != std::string_view::npos) {
-    std::string_view digits = number.substr(exponent_at + 1);
-    const bool negative = digits.starts_with('-');
-    if (negative || digits.starts_with('+')) digits.remove_prefix(1);
-    for (const char digit : digits) {
-      exponent = std::min(kSaturatedExponent, exponent * 10 + (digit - '0'));
-    }
-    if (negative) exponent = -exponent;
-  }
-  const std::size_t nonzero = mantissa.find_first_not_of("0.");
-  if (nonzero == std::string_view::npos) return 0;  // a zero, never out of range
-  const auto point = static_cast<std::int64_t>(std::min(mantissa.find('.'), mantissa.size()));
-  const auto lead = static_cast<std::int64_t>(nonzero);
-  return (lead < point ? point - lead - 1 : point - lead) + exponent;
-}
-
-// The value of a plain ASCII number that from_chars found out of range: an infinity or a zero
-// of its sign.
-double OutOfRangeValue(std::string_view number) {
-  const double magnitude = DecimalMagnitude(number) > 0 ? HUGE_VAL : 0.0;
-  return number.starts_with('-') ? -magnitude : magnitude;
-}
-
 // Where the reader stands in the number: sign? digits* (. digits*)? ((e|E) sign? digits+)?
 enum class Part { kStart, kSigned, kInteger, kFraction, kExponentMark, kExponentSign, kExponent };
 
@@ -202,9 +172,10 @@ class NumberReader {
           part_ = Part::kFraction;
           return true;
         }
-        return part_ == Part::kInteger && TakeExponentMark(kind);
+        [[fallthrough]];
+      // An exponent mark before any digit is taken too: with no digit there is no number.
       case Part::kFraction:
-        return has_digit_ && TakeExponentMark(kind);
+        return TakeExponentMark(kind);
       case Part::kExponentMark:
         if (kind == '+' || kind == '-') {
           exponent_negative_ = kind == '-';
@@ -302,8 +273,7 @@ class NumberReader {
   // multiplication or division rounds it correctly (Clinger's fast path).
   bool TakesTheFastPath(double& value) const {
     if (!kFloatEvaluationIsExact || sticky_ || kept_ > 15) return false;
-    const std::int64_t power =
-        point_ + (exponent_negative_ ? -exponent_ : exponent_) - static_cast<std::int64_t>(kept_);
+    const std::int64_t power = Scale() - static_cast<std::int64_t>(kept_);
     if (power < -22 || power > 22) return false;
     std::uint64_t whole = 0;
     for (std::size_t i = 0; i < kept_; ++i) whole = whole * 10 + (digits_[i] - '0');
@@ -340,14 +310,24 @@ class NumberReader {
     out += kept_;
     if (sticky_) *out++ = '1';
     // Any exponent beyond these puts the number far out of a double's range either way.
-    const std::int64_t exponent = std::clamp(point_ + (exponent_negative_ ? -exponent_ : exponent_),
-                                             std::int64_t{-99999}, std::int64_t{99999});
+    const std::int64_t exponent = std::clamp(Scale(), std::int64_t{-99999}, std::int64_t{99999});
     *out++ = 'e';
     out = std::to_chars(out, room.data() + room.size(), exponent).ptr;
     return written();
   }
 
+  // The value of a number that from_chars found out of range: an infinity of its sign where its
+  // first digit stands above the point, a zero of its sign where below. Such a number always has
+  // a nonzero digit.
+  double OutOfRangeValue() const {
+    const double magnitude = Scale() > 0 ? HUGE_VAL : 0.0;
+    return negative_ ? -magnitude : magnitude;
+  }
+
  private:
+  // The power of ten that 0.<digits> is multiplied by.
+  std::int64_t Scale() const { return point_ + (exponent_negative_ ? -exponent_ : exponent_); }
+
   bool TakeExponentMark(char kind) {
     if (kind != 'e' && kind != 'E') return false;
     part_ = Part::kExponentMark;
@@ -416,20 +396,9 @@ double ReadLenientNumber(std::string_view text) {
   std::array<char, kCompactSize> room;
   const std::string_view number = reader.Compact(room);
   const auto error = FromChars(number.data(), number.data() + number.size(), value).ec;
-  return error == std::errc::result_out_of_range ? OutOfRangeValue(number) : value;
+  return error == std::errc::result_out_of_range ? reader.OutOfRangeValue() : value;
 }
 
 std::size_t LeadingSpaces(std::string_view text) { return SkipSpaces(text, 0); }
-
-std::size_t TrailingSpaces(std::string_view text) {
-  std::size_t count = 0;
-  while (text.size() - count >= kSpaces.size() &&
-         std::memcmp(text.data() + text.size() - count - kSpaces.size(), kSpaces.data(),
-                     kSpaces.size()) == 0) {
-    count += kSpaces.size();
-  }
-  while (count < text.size() && text[text.size() - count - 1] == ' ') ++count;
-  return count;
-}
 
 }  // namespace conversion

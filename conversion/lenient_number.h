@@ -23,9 +23,8 @@ inline constexpr std::size_t kCompactSize = kKeptDigits + 16;
 // its length.
 double ReadLenientNumber(std::string_view text);
 
-// How many ASCII spaces `text` starts with, and ends with, taken a block at a time: a pasted text
-// may be padded with millions.
+// How many ASCII spaces `text` starts with, taken a block at a time: a pasted text may be padded
+// with millions.
 std::size_t LeadingSpaces(std::string_view text);
-std::size_t TrailingSpaces(std::string_view text);
 
 }  // namespace conversion

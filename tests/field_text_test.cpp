@@ -30,9 +30,18 @@ TEST(IsBlankTest, OnlySpacesAtBothEndsCount) {
   // blocks holds no space to skip.
   const std::string spaces(1500, ' ');
   EXPECT_TRUE(IsBlank(spaces + "\u3000" + spaces));
-  for (const std::string& filled : {spaces + "1", "1" + spaces, spaces + "1" + spaces,
-                                    std::string(1024, 'a'), spaces + std::string(1024, 'a')}) {
-    EXPECT_FALSE(IsBlank(filled)) << filled.size() << " bytes";
+  std::vector<std::string> filled{spaces + "1", "1" + spaces, spaces + "1" + spaces,
+                                  std::string(1024, 'a'), spaces + std::string(1024, 'a')};
+  // A digit just before, at and just after the end of the first block, from either end.
+  for (const std::size_t run : {511, 512, 513}) {
+    filled.push_back(std::string(run, ' ') + "1");
+    filled.push_back("1" + std::string(run, ' '));
+  }
+  for (const std::string& text : filled) {
+    EXPECT_FALSE(IsBlank(text)) << text.size() << " bytes";
+    if (text.find('1') != std::string::npos) {
+      EXPECT_EQ(ReadOhms(text), 1000.0) << text.size() << " bytes";
+    }
   }
 }
 
@@ -202,6 +211,12 @@ TEST(ReadOhmsTest, LongNumbersRoundAsFromCharsDoes) {
       {halfway + "." + zeros, 9007199254740992.0},
       {halfway + "." + zeros + "1", 9007199254740994.0},
       {halfway + "." + std::string(784, '0') + "1", 9007199254740994.0},  // the 801st digit
+      // ... followed by a zero, by a run of zeros after a tab, and inside the runs of 32 digits
+      // counted past the kept ones, at their start and after a first run of zeros.
+      {halfway + "." + std::string(784, '0') + "10", 9007199254740994.0},
+      {halfway + "." + std::string(784, '0') + "1\t00000000", 9007199254740994.0},
+      {halfway + "." + std::string(784, '0') + "1" + std::string(63, '0'), 9007199254740994.0},
+      {halfway + "." + std::string(816, '0') + "1" + std::string(63, '0'), 9007199254740994.0},
       {halfway + zeros + "e-900", 9007199254740992.0},
       {halfway + zeros + "1e-901", 9007199254740994.0},
       {halfway + zeros + "1 e - 9 0 1", 9007199254740994.0},

@@ -34,13 +34,13 @@ class TextMaker {
 
   std::string Piece() {
     static const std::vector<std::string> kSymbols = {
-        "+",      "-",        ".",        "e",      "E",      "e-",     "E+",     " ",
-        "\t",     "\n",       "\r",       "\u3000", "\u00a0", "\u2007", "\u202f", "\u200b",
-        "\u200c", "\u200d",   "\u200e",   "\u200f", "\u202a", "\u202c", "\u202e", "\u2060",
-        "\u2066", "\u2069",   "\ufeff",   "０",     "５",     "９",     "＋",     "－",
-        "−",      "．",       "。",       "｡",      "Ｅ",     "ｅ",     "k",      "K",
-        "Ω",      ",",        "x",        "\u200a", "\u2010", "\u2061", "\u00a1", "\xff",
-        "\xc2",   "\xe2\x80", "\xef\xbc", "inf",    "nan",    "千"};
+        "+", "-", ".", "e", "E", "e-", "E+", " ", "\t", "\n", "\r", "\u3000", "\u00a0", "\u2007",
+        "\u202f", "\u200b", "\u200c", "\u200d", "\u200e", "\u200f", "\u202a", "\u202c", "\u202e",
+        "\u2060", "\u2066", "\u2069", "\ufeff", "０", "５", "９", "＋", "－", "−", "．", "。", "｡",
+        "Ｅ", "ｅ", "k", "K", "Ω", ",", "x", "\u200a", "\u2010", "\u2061", "\u00a1", "\xff", "\xc2",
+        "\xe2\x80", "\xef\xbc", "inf", "nan", "千",
+        // a '5' spelt in more bytes than it needs, a surrogate, a code point past U+10FFFF
+        "\xe0\x80\xb5", "\xf0\x80\x80\xb5", "\xed\xa0\x80", "\xf4\x90\x80\x80"};
     switch (Uniform(0, 9)) {
       case 0:  // a long run of digits, sometimes all zeros
         return std::string(static_cast<std::size_t>(Uniform(15, 400)), Uniform(0, 3) ? '9' : '0') +

@@ -12,7 +12,9 @@ namespace reference {
 
 inline constexpr char32_t kNotACharacter = 0xFFFFFFFF;
 
-// The code points of a UTF-8 text; a byte that starts no valid sequence is kNotACharacter.
+// The code points of a UTF-8 text; a byte that starts no valid sequence is kNotACharacter: a
+// sequence cut short, one longer than its code point needs (overlong), a surrogate, or one past
+// U+10FFFF.
 inline std::u32string Decode(std::string_view text) {
   std::u32string decoded;
   for (std::size_t i = 0; i < text.size();) {
@@ -24,6 +26,8 @@ inline std::u32string Decode(std::string_view text) {
       valid = i + k < text.size() && (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
       if (valid) code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
     }
+    constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    valid = valid && code >= kLeast[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
     decoded += valid ? code : kNotACharacter;
     i += valid ? length : 1;
   }
