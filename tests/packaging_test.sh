@@ -37,11 +37,11 @@ installed_links=$(cd "$work/install" && find . -type l -printf '%P -> %l\n' | LC
 [ "$installed_links" = "$links" ] || fail "installed links:"$'\n'"$installed_links"
 zcat "$work/install/share/doc/tarvolen/README.md.gz" | cmp -s - "$(dirname "$(realpath "$0")")/../README.md" ||
   fail "the installed README is not the project's"
-zcat "$work/install/share/man/man1/Tarvolen.1.gz" | grep -q /usr/share/doc/tarvolen/README.md.gz ||
+zcat "$work/install/share/man/man1/Tarvolen.1.gz" | grep /usr/share/doc/tarvolen/README.md.gz >/dev/null ||
   fail "the manual page does not point to the README"
 for size in 16 24 32 48 64 128 256; do
   file "$work/install/share/icons/hicolor/${size}x$size/apps/org.tarvolen.Tarvolen.png" |
-    grep -q "PNG image data, $size x $size" || fail "icon $size"
+    grep "PNG image data, $size x $size" >/dev/null || fail "icon $size"
 done
 desktop="$work/install/share/applications/org.tarvolen.Tarvolen.desktop"
 grep -qx 'Comment=电阻换算，轻松完成' "$desktop" || fail "desktop entry comment"
@@ -96,7 +96,7 @@ if [ -z "$form1" ]; then
 $(xwininfo -root -tree | grep -i -e tarvolen -e mervane)"
 fi
 # Docks tie the window to its launcher by its class.
-xprop -id "$form1" WM_CLASS | grep -qF "= \"tarvolen\", \"$window_class\"" ||
+xprop -id "$form1" WM_CLASS | grep -F "= \"tarvolen\", \"$window_class\"" >/dev/null ||
   fail "WM_CLASS $(xprop -id "$form1" WM_CLASS), the desktop entry's StartupWMClass=$window_class"
 written=$(convert_star "$form1")
 [ "$written" = "3.67 11.00 5.50" ] || fail "the packaged Tarvolen converted star 1, 2, 3 to $written"

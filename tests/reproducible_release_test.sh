@@ -50,7 +50,7 @@ if [ ${#differ[@]} -gt 0 ]; then
   for artefact in "${differ[@]}"; do
     echo "== $artefact differs between the two builds:"
     timeout 600 diffoscope --no-progress --text - --max-report-size 200000 \
-      "$first/dist/$artefact" "$second/dist/$artefact" | head -n 120 || true
+      "$first/dist/$artefact" "$second/dist/$artefact" | sed -n 1,120p || true
   done
   fail "not reproducible: ${differ[*]}"
 fi

@@ -52,15 +52,15 @@ wait "$program" || status=$?
 
 protocol=$work/protocol.log
 grep -q 'wl_display@1\.error' "$protocol" && fail "a protocol error: $(grep 'wl_display@1\.error' "$protocol")"
-main=$(sed -n 's/.*-> \(xdg_toplevel@[0-9]*\)\.set_title("Tarvolen V1\.1  -  \[编程: Dovrek\]")$/\1/p' "$protocol" | head -n 1)
+main=$(sed -n 's/.*-> \(xdg_toplevel@[0-9]*\)\.set_title("Tarvolen V1\.1  -  \[编程: Dovrek\]")$/\1/p' "$protocol" | sed -n 1p)
 [ -n "$main" ] || fail "the main window sent no title"
 grep -qF -- "-> $main.set_app_id(\"org.tarvolen.Tarvolen\")" "$protocol" ||
   fail "the main window's app id: $(grep -F "$main.set_app_id" "$protocol")"
-formulas=$(sed -n 's/.*-> \(xdg_toplevel@[0-9]*\)\.set_title("Tarvolen 计算原理  -  \[编程: Dovrek\]")$/\1/p' "$protocol" | head -n 1)
+formulas=$(sed -n 's/.*-> \(xdg_toplevel@[0-9]*\)\.set_title("Tarvolen 计算原理  -  \[编程: Dovrek\]")$/\1/p' "$protocol" | sed -n 1p)
 [ -n "$formulas" ] || fail "the formula window sent no title"
 grep -qF -- "-> $formulas.set_parent($main)" "$protocol" ||
   fail "the formula window is no child of the main window: $(grep -F "$formulas.set_parent" "$protocol")"
-box=$(sed -n 's/.*-> \(xdg_toplevel@[0-9]*\)\.set_title("Mervane")$/\1/p' "$protocol" | head -n 1)
+box=$(sed -n 's/.*-> \(xdg_toplevel@[0-9]*\)\.set_title("Mervane")$/\1/p' "$protocol" | sed -n 1p)
 [ -n "$box" ] && grep -qF -- "-> $box.set_parent($main)" "$protocol" ||
   fail "the message box is no child of the main window"
 echo "Wayland: app id, the message, a conversion, the formula window as a modal child, 退出 with exit code 0"

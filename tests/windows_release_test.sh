@@ -55,7 +55,7 @@ for flag in HIGH_ENTROPY_VA DYNAMIC_BASE NX_COMPAT; do
 done
 
 echo "== the installer's manifest"
-wrestool -x --raw -t 24 "$setup" | grep -q '<dpiAware[^>]*>true</dpiAware>' ||
+wrestool -x --raw -t 24 "$setup" | grep '<dpiAware[^>]*>true</dpiAware>' >/dev/null ||
   fail "the installer is not DPI-aware"
 
 echo "== the program icon"

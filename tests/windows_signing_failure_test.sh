@@ -45,7 +45,7 @@ if (cd "$build" && PATH=$work/bin:$PATH TARVOLEN_SIGN_PKCS12=$work/signer.p12 TA
   exit 1
 fi
 # makensis's own output, where the signing tool's words land, is a log of its own.
-makensis_log=$(find "$work/packages" -name NSISOutput.log | head -n 1)
+makensis_log=$(find "$work/packages" -name NSISOutput.log | sed -n 1p)
 grep -q 'timestamp server gone' "$work/cpack.log" ${makensis_log:+"$makensis_log"} ||
   { cat "$work/cpack.log" ${makensis_log:+"$makensis_log"}; echo "FAIL: cpack failed, but not at the signature"; exit 1; }
 ! ls "$work/packages"/*.exe >/dev/null 2>&1 || { echo "FAIL: an installer was left: $(ls "$work/packages"/*.exe)"; exit 1; }

@@ -259,7 +259,7 @@ user_location=$($wine reg query "$user_key" /v InstallLocation 2>/dev/null | tr 
 [[ $user_location == *'\AppData\Local\Programs\Tarvolen' ]] ||
   fail "the current user's entry names the folder '$user_location'"
 installed=$($wine winepath -u "$user_location" 2>/dev/null | tr -d '\r')
-menu_entry=$(find "$WINEPREFIX/drive_c/users" -ipath '*/Start Menu/Programs/Tarvolen.lnk' | head -n 1)
+menu_entry=$(find "$WINEPREFIX/drive_c/users" -ipath '*/Start Menu/Programs/Tarvolen.lnk' | sed -n 1p)
 entry_key=$user_key
 complete || fail "the install for the current user is not complete"
 echo "   $user_key: InstallLocation $user_location"

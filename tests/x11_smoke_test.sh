@@ -82,8 +82,8 @@ form2=$(window_named '^Tarvolen 计算原理')
 [ -n "$form2" ] || fail "计算原理 opened no window"
 check_window "$form2" 'Tarvolen 计算原理  -  [编程: Dovrek]' 450 500
 # A dialog over the main window, which keeps it out of the task bar.
-xprop -id "$form2" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG || fail "not a dialog"
-xprop -id "$form2" WM_TRANSIENT_FOR | grep -q "window id # $(printf '0x%x' "$form1")$" ||
+xprop -id "$form2" _NET_WM_WINDOW_TYPE | grep _NET_WM_WINDOW_TYPE_DIALOG >/dev/null || fail "not a dialog"
+xprop -id "$form2" WM_TRANSIENT_FOR | grep "window id # $(printf '0x%x' "$form1")$" >/dev/null ||
   fail "not transient for the main window"
 tree=$(accessibility_tree)
 grep -qE '^  dialog \| Tarvolen 计算原理  -  \[编程: Dovrek\] \|.*\| modal$' <<<"$tree" ||

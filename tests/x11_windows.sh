@@ -7,7 +7,7 @@ start_window_manager() {
   openbox >/dev/null 2>&1 &
   window_manager=$!
   for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 'window id' >/dev/null && return 0
     sleep 0.1
   done
   return 1
@@ -19,7 +19,7 @@ start_window_manager() {
 window_named() {
   local id="" colours
   for _ in $(seq 300); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$id" ] && break
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | sed -n 1p) && [ -n "$id" ] && break
     [ -n "${2:-}" ] && ! kill -0 "$2" 2>/dev/null && return 0
     sleep 0.1
   done
@@ -76,7 +76,7 @@ window_changed() {
 
 # One pixel of the window as ImageMagick writes it, such as "#1C2A8CFF".
 window_pixel() {
-  import -window "$1" -crop "1x1+$2+$3" txt:- 2>/dev/null | grep -o '#[0-9A-F]\{8\}' | head -n 1
+  import -window "$1" -crop "1x1+$2+$3" txt:- 2>/dev/null | grep -o '#[0-9A-F]\{8\}' | sed -n 1p
 }
 
 # What the focused control copies to the clipboard with Ctrl+A (when asked) and Ctrl+C. xclip
@@ -139,5 +139,5 @@ use_standard_desktop() {
 # Programs that Debian keeps off PATH, found through their packages: wine64, and the AT-SPI
 # bus launcher that accessibility clients start.
 package_program() {
-  command -v "$2" 2>/dev/null || dpkg -L "$1" 2>/dev/null | grep -m1 "/$2\$"
+  command -v "$2" 2>/dev/null || dpkg -L "$1" 2>/dev/null | grep "/$2\$" | sed -n 1p
 }
