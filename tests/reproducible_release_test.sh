@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Builds the release twice with tools/release, in two folders of different names and lengths,
-# from the same files, and compares every artefact byte for byte; where two differ, diffoscope
-# says how. The second Windows build takes the Qt that the first built or found.
+# Builds the release the ways users get the sources, and compares every artefact byte for byte:
+# two real clones made one after the other in folders of different names and lengths, the files
+# of one dated 2020 and of the other 2030, and the checkout itself as the rest of ./test left it,
+# built before. Where two differ, diffoscope says how. First, what tools/release must refuse
+# with exit status 2 and nothing built: an unknown option, uncommitted changes, a
+# SOURCE_DATE_EPOCH that is no whole number; --help prints its usage and exits 0.
 #
 #   tests/reproducible_release_test.sh [SOURCE_FOLDER]
 set -euo pipefail
@@ -14,19 +17,40 @@ fail() {
   exit 1
 }
 
-# The files of the checkout as they stand, edits included, without its build folders.
-copy_sources() {
-  mkdir -p "$1"
-  (cd "$source" && git ls-files -z --cached --others --exclude-standard | tar --null -T - -c) |
-    tar -x -C "$1"
+# A clone of the checkout's commit, every file of it dated DATE.
+clone_dated() {
+  git clone --quiet "$source" "$1"
+  find "$1" -path "$1/.git" -prune -o -exec touch -h -d "$2" {} +
 }
-
-SOURCE_DATE_EPOCH=$(git -C "$source" log -1 --format=%ct)
-export SOURCE_DATE_EPOCH
 first=$work/a
 second=$work/the-second-release-tree
-for tree in "$first" "$second"; do
-  copy_sources "$tree"
+clone_dated "$first" 2020-06-01
+clone_dated "$second" 2030-01-01
+
+release=$first/tools/release
+"$release" --help | grep 'tools/release --help' >/dev/null || fail "tools/release --help printed no usage"
+# refused NAME [ENVIRONMENT...]: tools/release in the first clone exits 2 and builds nothing.
+refused() {
+  local name=$1 status=0
+  shift
+  env "$@" "$release" ${option:+"$option"} >"$work/refused.log" 2>&1 || status=$?
+  [ "$status" -eq 2 ] || { cat "$work/refused.log"; fail "tools/release with $name: exit status $status, not 2"; }
+  [ ! -e "$first/build/release" ] || fail "tools/release with $name began to build"
+}
+option=--no-such-option refused "an unknown option"
+option="" refused "a date for SOURCE_DATE_EPOCH" SOURCE_DATE_EPOCH=2026-12-25
+echo "an uncommitted change" >>"$first/README.md"
+option="" refused "an uncommitted change"
+git -C "$first" checkout --quiet README.md
+touch -d 2020-06-01 "$first/README.md"
+
+trees=("$first" "$second")
+if [ -z "$(git -C "$source" status --porcelain --untracked-files=no)" ]; then
+  trees+=("$source")
+else
+  echo "NOTE: the checkout has uncommitted changes, which tools/release refuses: only the clones of its commit are built"
+fi
+for tree in "${trees[@]}"; do
   log=$work/$(basename "$tree").log
   if ! "$tree/tools/release" >"$log" 2>&1; then
     tail -n 40 "$log"
@@ -36,23 +60,25 @@ done
 
 artefacts=$(cd "$first/dist" && ls)
 [ -n "$artefacts" ] || fail "tools/release left nothing in dist/"
-[ "$(cd "$second/dist" && ls)" = "$artefacts" ] || fail "the two releases hold other files"
 for kind in '.deb' '-win64.zip' '-win64-setup.exe' '-web.zip' '.html' '.spdx.json' 'SHA256SUMS'; do
   grep -q -- "$kind\$" <<<"$artefacts" || fail "no *$kind in dist/: $artefacts"
 done
 (cd "$first/dist" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match dist/"
 
-differ=()
-for artefact in $artefacts; do
-  cmp -s "$first/dist/$artefact" "$second/dist/$artefact" || differ+=("$artefact")
-done
-if [ ${#differ[@]} -gt 0 ]; then
-  for artefact in "${differ[@]}"; do
-    echo "== $artefact differs between the two builds:"
-    timeout 600 diffoscope --no-progress --text - --max-report-size 200000 \
-      "$first/dist/$artefact" "$second/dist/$artefact" | sed -n 1,120p || true
+for tree in "${trees[@]:1}"; do
+  [ "$(cd "$tree/dist" && ls)" = "$artefacts" ] || fail "the releases in $first and $tree hold other files"
+  differ=()
+  for artefact in $artefacts; do
+    cmp -s "$first/dist/$artefact" "$tree/dist/$artefact" || differ+=("$artefact")
   done
-  fail "not reproducible: ${differ[*]}"
-fi
-echo "PASS: two builds in two folders gave the same bytes:"
+  if [ ${#differ[@]} -gt 0 ]; then
+    for artefact in "${differ[@]}"; do
+      echo "== $artefact differs between $first and $tree:"
+      timeout 600 diffoscope --no-progress --text - --max-report-size 200000 \
+        "$first/dist/$artefact" "$tree/dist/$artefact" | sed -n 1,120p || true
+    done
+    fail "not reproducible: ${differ[*]}"
+  fi
+done
+echo "PASS: ${#trees[@]} builds (${trees[*]}) gave the same bytes:"
 cat "$first/dist/SHA256SUMS"
