@@ -75,8 +75,12 @@ use_window_manager() {
 }
 
 # Wine as the Windows tests run it, in $wine: quiet, without the .NET and HTML engines it would
-# offer to download.
+# offer to download, and without the menu builder, which would copy every shortcut an installer
+# makes into the desktop's own menus. Its prefix's desktop and documents are links into a home of
+# the test's own, not the user's.
 use_wine() {
   wine=$(package_program wine64 wine64) || fail "wine64 is not installed"
-  export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  export HOME=$work/home
+  mkdir -p "$HOME"
 }

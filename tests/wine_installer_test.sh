@@ -213,15 +213,18 @@ echo "== an older Tarvolen without the mutex runs: the upgrade waits"
 cp "$installed/Tarvolen.exe" "$work/Tarvolen.exe"
 cp "$holder" "$installed/Tarvolen.exe"
 $wine 'C:\Tools\Tarvolen\Tarvolen.exe' --gtest_repeat=-1 --gtest_filter='FormatKilohms*' >/dev/null 2>&1 &
-pids+=($!)
-within 10 pgrep -f 'gtest_repeat=-1' >/dev/null || fail "the stand-in for an older Tarvolen did not start"
+holder_pid=$!
+pids+=("$holder_pid")
+# Wine runs the program in the process it was started as: its command line is the program's then.
+holder_runs() { tr '\0' ' ' <"/proc/$holder_pid/cmdline" 2>/dev/null | grep 'gtest_repeat=-1' >/dev/null; }
+within 10 holder_runs || fail "the stand-in for an older Tarvolen did not start"
 status=0
 $wine "$setup" /S >/dev/null 2>&1 || status=$?
 [ "$status" -eq 32 ] || fail "the upgrade exited with $status while an older Tarvolen ran, not 32"
 complete || fail "the upgrade refused, yet changed the installed copy"
 cmp -s "$holder" "$installed/Tarvolen.exe" || fail "the running program's file was replaced"
-pkill -f 'gtest_repeat=-1'
-for _ in $(seq 100); do pgrep -f 'gtest_repeat=-1' >/dev/null || break; sleep 0.1; done
+kill "$holder_pid"
+wait "$holder_pid" 2>/dev/null || true
 cp "$work/Tarvolen.exe" "$installed/Tarvolen.exe"
 
 echo "== the installed copy's uninstaller fails: the upgrade stops"
