@@ -423,9 +423,19 @@ try {
 }
 finish();
 
-// What chromium alone shows through CDP: its accessibility tree, an input method, a dark
-// scheme, dense screens, installing, offline use and a release replacing the last.
+// What chromium alone shows through CDP, in four parts: what a screen reader hears, what an input
+// method and dense and touch screens give, the colour schemes, and installing, offline use and
+// releases.
 async function chromiumOnly(chromium) {
+  await whatAScreenReaderHears(chromium);
+  await inputMethodsAndScreens(chromium);
+  await colourSchemes(chromium);
+  await installingAndReleases(chromium);
+}
+
+// A page in chromium, the program started; what its accessibility tree tells; a page for the
+// helpers that read fields.
+function inChromium(chromium) {
   const open = async (url, viewport = {width: 640, height: 480, deviceScaleFactor: 1}, context = chromium) => {
     const page = await context.newPage();
     await page.setViewport(viewport);
@@ -444,7 +454,11 @@ async function chromiumOnly(chromium) {
     return nodes;
   };
   const wrapped = (page) => ({run: (test, ...args) => page.evaluate(test, ...args)});
+  return {open, heard, wrapped};
+}
 
+async function whatAScreenReaderHears(chromium) {
+  const {open, heard, wrapped} = inChromium(chromium);
   await attempt("a screen reader hears the fields, the message as an alert, the formula dialog", async () => {
     const page = await open(hosted.url);
     try {
@@ -490,7 +504,10 @@ async function chromiumOnly(chromium) {
       await page.close();
     }
   });
+}
 
+async function inputMethodsAndScreens(chromium) {
+  const {open, heard, wrapped} = inChromium(chromium);
   await attempt("an input method's commit of full-width digits and the Chinese full stop", async () => {
     const page = await open(hosted.url);
     try {
@@ -531,7 +548,10 @@ async function chromiumOnly(chromium) {
     assert.deepEqual(await values(wrapped(phone), TRIANGLE), ["3.67", "11.00", "5.50"]);
     await phone.close();
   });
+}
 
+async function colourSchemes(chromium) {
+  const {open, heard, wrapped} = inChromium(chromium);
   await attempt("a dark scheme: dark fields, buttons and message box, the window's own colours kept", async () => {
     const page = await chromium.newPage();
     try {
@@ -597,7 +617,10 @@ async function chromiumOnly(chromium) {
       }
     });
   }
+}
 
+async function installingAndReleases(chromium) {
+  const {open, heard, wrapped} = inChromium(chromium);
   // A release on a server that sends what `python3 -m http.server` sends: Last-Modified times
   // and no Cache-Control, so the browser's own cache would keep files it has.
   const plainCopy = async () => {
@@ -697,3 +720,4 @@ async function chromiumOnly(chromium) {
     }
   });
 }
+
