@@ -24,8 +24,46 @@ endforeach()
 
 # Licence texts come from the Debian packages that carry them; the Qt build leaves the source
 # package's copyright file and a note of how it was built in its own folder.
+# How to put one's own Qt in place of the one shipped, as the LGPL allows; and the exact Debian
+# source packages of the compiler's runtime libraries.
+set(QT_VERSION ${Qt6_VERSION})
+set(QT_VERSION_MAJOR ${Qt6_VERSION_MAJOR})
+set(QT_VERSION_MINOR ${Qt6_VERSION_MINOR})
+configure_file(${CMAKE_CURRENT_SOURCE_DIR}/windows/Replacing-Qt.txt.in
+               ${CMAKE_CURRENT_BINARY_DIR}/Replacing-Qt.txt @ONLY)
+execute_process(COMMAND dpkg-query -W "-f=\${source:Package} \${source:Version}"
+                        gcc-mingw-w64-x86-64-posix-runtime OUTPUT_VARIABLE gcc_source)
+execute_process(COMMAND dpkg-query -W "-f=\${source:Package} \${source:Version}"
+                        mingw-w64-x86-64-dev OUTPUT_VARIABLE mingw_source)
+if(NOT gcc_source OR NOT mingw_source)
+  message(FATAL_ERROR "dpkg-query knows no source of the MinGW-w64 runtime packages")
+endif()
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/Runtime-sources.txt
+"libstdc++-6.dll and libgcc_s_seh-1.dll are GCC's runtime libraries (GCC-runtime.txt, under the
+GPL version 3 with the GCC Runtime Library Exception), from Debian's binary package
+gcc-mingw-w64-x86-64-posix-runtime, built from the source package: ${gcc_source}
+
+libwinpthread-1.dll is MinGW-w64's (MinGW-w64-runtime.txt), from Debian's binary package
+mingw-w64-x86-64-dev, built from the source package: ${mingw_source}
+
+Either source: apt-get source <package>=<version>, as any Debian archive or Debian's snapshot
+archive has it. (GCC-runtime.txt is Debian's copyright file of the package and names the source
+it was first packaged from; the version above is the one these files come from.)
+")
+# The installer's licence page: Tarvolen's licence, then what it ships of others and under what.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE tarvolen_license)
+file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/installer-license.txt "${tarvolen_license}
+-------------------------------------------------------------------------------
+
+Tarvolen ships Qt ${Qt6_VERSION} (Qt6Core.dll, Qt6Gui.dll, Qt6Widgets.dll,
+platforms\\qwindows.dll) under the GNU Lesser General Public License, version 3, and the
+MinGW-w64 and GCC runtime libraries under their own licences. Their texts, and how to replace
+the Qt libraries with your own, are in the folder licenses of the installed Tarvolen.
+")
 set(licenses
   "${PROJECT_SOURCE_DIR}/LICENSE=Tarvolen.txt"
+  "${CMAKE_CURRENT_BINARY_DIR}/Replacing-Qt.txt=Replacing-Qt.txt"
+  "${CMAKE_CURRENT_BINARY_DIR}/Runtime-sources.txt=Runtime-sources.txt"
   "${qt_prefix}/licenses/qt6-base-copyright.txt=Qt-copyright.txt"
   "${qt_prefix}/BUILT-FROM.txt=Qt-built-from.txt"
   "/usr/share/doc/qt6-translations-l10n/copyright=Qt-translations-copyright.txt"
@@ -62,7 +100,7 @@ set(CPACK_PACKAGE_FILE_NAME Tarvolen-${PROJECT_VERSION}-win64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Tarvolen)
 # One entry in Programs and Features for every version, so that each release replaces the last.
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Tarvolen)
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_BINARY_DIR}/installer-license.txt)
 set(CPACK_STRIP_FILES ON)
 
 # The installer's own script (packaging/nsis/NSIS.template.in): a 64-bit installer for a

@@ -44,6 +44,8 @@ option="" refused "an uncommitted change"
 git -C "$first" checkout --quiet README.md
 touch -d 2020-06-01 "$first/README.md"
 
+# One address for every tree, whatever each clone's remote says.
+export TARVOLEN_SOURCE_URL=https://example.invalid/tarvolen.git
 trees=("$first" "$second")
 if [ -z "$(git -C "$source" status --porcelain --untracked-files=no)" ]; then
   trees+=("$source")
@@ -64,6 +66,14 @@ for kind in '.deb' '-win64.zip' '-win64-setup.exe' '-web.zip' '.html' '.spdx.jso
   grep -q -- "$kind\$" <<<"$artefacts" || fail "no *$kind in dist/: $artefacts"
 done
 (cd "$first/dist" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match dist/"
+# The bill of materials has the NTIA minimum elements, which the check would miss if one were gone.
+bill=$(ls "$first"/dist/*.spdx.json)
+"$source/tests/sbom_ntia_check.py" "$bill" || fail "the bill of materials lacks NTIA minimum elements"
+python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); del d["packages"][1]["supplier"]; json.dump(d, open(sys.argv[2], "w"))' \
+  "$bill" "$work/without-supplier.json"
+! "$source/tests/sbom_ntia_check.py" "$work/without-supplier.json" >/dev/null || fail "the check passes a component without supplier"
+grep '"Tarvolen source"' "$bill" >/dev/null || fail "the bill of materials names no source"
+grep '"PCRE2 (in Qt' "$bill" >/dev/null || fail "the bill of materials lists nothing that Qt holds"
 
 for tree in "${trees[@]:1}"; do
   [ "$(cd "$tree/dist" && ls)" = "$artefacts" ] || fail "the releases in $first and $tree hold other files"
@@ -80,5 +90,17 @@ for tree in "${trees[@]:1}"; do
     fail "not reproducible: ${differ[*]}"
   fi
 done
+# A built tree follows its sources: the manifest and the icon that the program's resource script
+# reads, edited in the tree the first release was built in, reach the program in the new zip.
+built=$first/build/release/source
+sed -i 's/processorArchitecture="amd64"/processorArchitecture="x86"/' "$built/packaging/tarvolen.manifest.in"
+icotool -c -o "$built/packaging/icons/tarvolen.ico" "$built/packaging/icons/16.png"
+"$built/tools/build-windows" >"$work/rebuilt.log" 2>&1 || { tail -n 20 "$work/rebuilt.log"; fail "the rebuild failed"; }
+unzip -p "$built"/build/windows/Tarvolen-*-win64.zip '*/Tarvolen.exe' >"$work/Tarvolen.exe"
+wrestool -x --raw -t 24 "$work/Tarvolen.exe" | grep 'processorArchitecture="x86"' >/dev/null ||
+  fail "the rebuilt program kept its old manifest"
+wrestool -x -t 14 "$work/Tarvolen.exe" -o "$work/icon.ico"
+[ "$(icotool -l "$work/icon.ico" | wc -l)" -eq 1 ] || fail "the rebuilt program kept its old icon"
+
 echo "PASS: ${#trees[@]} builds (${trees[*]}) gave the same bytes:"
 cat "$first/dist/SHA256SUMS"
