@@ -66,15 +66,6 @@ for kind in '.deb' '-win64.zip' '-win64-setup.exe' '-web.zip' '.html' '.spdx.jso
   grep -q -- "$kind\$" <<<"$artefacts" || fail "no *$kind in dist/: $artefacts"
 done
 (cd "$first/dist" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match dist/"
-# The bill of materials has the NTIA minimum elements, which the check would miss if one were gone.
-bill=$(ls "$first"/dist/*.spdx.json)
-"$source/tests/sbom_ntia_check.py" "$bill" || fail "the bill of materials lacks NTIA minimum elements"
-python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); del d["packages"][1]["supplier"]; json.dump(d, open(sys.argv[2], "w"))' \
-  "$bill" "$work/without-supplier.json"
-! "$source/tests/sbom_ntia_check.py" "$work/without-supplier.json" >/dev/null || fail "the check passes a component without supplier"
-grep '"Tarvolen source"' "$bill" >/dev/null || fail "the bill of materials names no source"
-grep '"PCRE2 (in Qt' "$bill" >/dev/null || fail "the bill of materials lists nothing that Qt holds"
-
 for tree in "${trees[@]:1}"; do
   [ "$(cd "$tree/dist" && ls)" = "$artefacts" ] || fail "the releases in $first and $tree hold other files"
   differ=()
@@ -90,6 +81,15 @@ for tree in "${trees[@]:1}"; do
     fail "not reproducible: ${differ[*]}"
   fi
 done
+# The bill of materials has the NTIA minimum elements, which the check would miss if one were gone.
+bill=$(ls "$first"/dist/*.spdx.json)
+"$source/tests/sbom_ntia_check.py" "$bill" || fail "the bill of materials lacks NTIA minimum elements"
+python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); del d["packages"][1]["supplier"]; json.dump(d, open(sys.argv[2], "w"))' \
+  "$bill" "$work/without-supplier.json"
+! "$source/tests/sbom_ntia_check.py" "$work/without-supplier.json" >/dev/null || fail "the check passes a component without supplier"
+grep '"Tarvolen source"' "$bill" >/dev/null || fail "the bill of materials names no source"
+grep '"PCRE2 (in Qt' "$bill" >/dev/null || fail "the bill of materials lists nothing that Qt holds"
+
 # A built tree follows its sources: the manifest and the icon that the program's resource script
 # reads, edited in the tree the first release was built in, reach the program in the new zip.
 built=$first/build/release/source

@@ -276,8 +276,42 @@ within 10 test ! -e "$installed" || fail "the current user's uninstall left: $(c
 [ ! -e "$menu_entry" ] || fail "the current user's uninstall left the Start-menu entry"
 ! $wine reg query "$user_key" >/dev/null 2>&1 || fail "the current user's uninstall left the entry under HKCU"
 
+echo "== the README's own uninstall command, typed as written: it waits and reports"
+$wine "$setup" /S /AllUsers >/dev/null 2>&1 || fail "the install for all users exited with $?"
+installed=$WINEPREFIX/drive_c/Program\ Files/Tarvolen
+entry_key=$uninstall_key
+menu_entry=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Tarvolen.lnk
+complete || fail "the install for all users is not complete"
+readme_uninstall='"C:\Program Files\Tarvolen\Uninstall.exe" /S _?=C:\Program Files\Tarvolen'
+readme_cleanup='del "C:\Program Files\Tarvolen\Uninstall.exe" && rmdir "C:\Program Files\Tarvolen"'
+for line in "$readme_uninstall" "$readme_cleanup"; do
+  grep -xF -- "    $line" "$(dirname "$(realpath "$0")")/../README.md" >/dev/null || fail "README does not say: $line"
+done
+# The lines as typed, in batch files that cmd runs as a Windows shell would: it waits for the
+# program it starts and ends with its exit code.
+printf '@%s\r\n@exit %%ERRORLEVEL%%\r\n' "$readme_uninstall" >"$WINEPREFIX/drive_c/uninstall.bat"
+printf '@%s\r\n' "$readme_cleanup" >"$WINEPREFIX/drive_c/cleanup.bat"
+$wine "$installed/Tarvolen.exe" >/dev/null 2>&1 &
+pids+=($!)
+form1=$(window_named '^Tarvolen V1\.1' "$!")
+[ -n "$form1" ] || fail "the installed Tarvolen showed no window"
+status=0
+$wine cmd /c 'C:\uninstall.bat' >/dev/null 2>&1 || status=$?
+[ "$status" -eq 32 ] || fail "README's uninstall command exited with $status while Tarvolen ran, not 32"
+complete || fail "README's uninstall command refused, yet removed something"
+xdotool mousemove --window "$form1" 240 20 click 1  # 退出
+gone '^Tarvolen V1\.1' || fail "退出 left Tarvolen open"
+wineserver --wait
+status=0
+$wine cmd /c 'C:\uninstall.bat' >/dev/null 2>&1 || status=$?
+[ "$status" -eq 0 ] || fail "README's uninstall command exited with $status, not 0"
+left=$(cd "$installed" && find . -type f)
+[ "$left" = ./Uninstall.exe ] || fail "README's uninstall command returned before the removal: $left"
+$wine cmd /c 'C:\cleanup.bat' >/dev/null 2>&1 || fail "README's second line exited with $?"
+nothing_left >/dev/null || fail "README's uninstall commands left: $(nothing_left)"
+
 echo "Windows installer: refused on Windows 7 and 10 before 1809; installs, starts from the" \
   "Start menu, waits for Tarvolen to close (with and without its mutex), upgrades in Chinese to" \
   "one copy in the old copy's folder or where /D= says, with no desktop shortcut unasked, stops" \
   "when the old copy's uninstaller fails," \
-  "installs for the current user alone, and uninstalls without a trace"
+  "installs for the current user alone, and uninstalls without a trace, by README's command too"
