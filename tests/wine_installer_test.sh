@@ -241,6 +241,14 @@ uninstall=$(registry_value UninstallString | sed 's/^REG_SZ *//')
 cp "$work/Uninstall.exe" "$installed/Uninstall.exe"
 cp "$work/Tarvolen.exe" "$installed/Tarvolen.exe"
 
+echo "== /D= quoted, as shells quote a folder with a space, is honoured"
+# wine quotes an argument that holds a space, as Windows shells and deployment tools do.
+$wine "$setup" /S '/D=C:\中文 目录\Tarvolen' >/dev/null 2>&1 || fail "the install into a quoted /D= exited with $?"
+wineserver --wait
+[ -e "$WINEPREFIX/drive_c/中文 目录/Tarvolen/Tarvolen.exe" ] || fail "the quoted /D= folder was not taken"
+installed=$WINEPREFIX/drive_c/中文\ 目录/Tarvolen
+[ "$(copies_installed)" -eq 1 ] || fail "$(copies_installed) copies of Tarvolen.exe after the quoted /D="
+
 echo "== an upgrade into another folder with /D="
 $wine "$setup" /S '/D=C:\Other\Tarvolen' >/dev/null 2>&1 || fail "the upgrade into C:\Other exited with $?"
 wineserver --wait
