@@ -200,6 +200,21 @@ done
 gone '^Tarvolen 卸载' || fail "the uninstaller's window stayed open"
 wineserver --wait
 
+echo "== a silent upgrade keeps the desktop shortcut the user had"
+$wine "$setup" /S >/dev/null 2>&1 || fail "the install before the shortcut exited with $?"
+wineserver --wait
+public_desktop=$WINEPREFIX/drive_c/users/Public/Desktop
+mkdir -p "$public_desktop"
+cp "$menu_entry" "$public_desktop/Tarvolen.lnk"
+$wine "$setup" /S >/dev/null 2>&1 || fail "the upgrade with a desktop shortcut exited with $?"
+wineserver --wait
+[ -e "$public_desktop/Tarvolen.lnk" ] || fail "the upgrade removed the desktop shortcut the user had"
+complete || fail "the upgrade with a desktop shortcut is not complete"
+rm "$public_desktop/Tarvolen.lnk"
+$wine "$installed/Uninstall.exe" /S >/dev/null 2>&1 || fail "the uninstall after the shortcut exited with $?"
+wineserver --wait
+within 10 nothing_left >/dev/null || fail "the uninstall after the shortcut left something behind: $(nothing_left)"
+
 echo "== an upgrade goes where the installed copy is"
 installed=$WINEPREFIX/drive_c/Tools/Tarvolen
 $wine "$setup" /S '/D=C:\Tools\Tarvolen' >/dev/null 2>&1 || fail "the install into C:\Tools exited with $?"
