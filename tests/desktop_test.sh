@@ -81,6 +81,8 @@ use_window_manager() {
 use_wine() {
   wine=$(package_program wine64 wine64) || fail "wine64 is not installed"
   export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+  # Font caches stay where they are: built anew for every test, they would take Wine seconds.
+  export XDG_CACHE_HOME=${XDG_CACHE_HOME:-$HOME/.cache}
   export HOME=$work/home
   mkdir -p "$HOME"
 }
