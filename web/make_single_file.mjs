@@ -10,7 +10,6 @@
 import { createHash } from "node:crypto";
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { gzipSync } from "node:zlib";
 
 const [site, formulaPicture, license, out] = process.argv.slice(2);
 const read = (name) => readFileSync(join(site, name), "utf8");

@@ -458,7 +458,7 @@ function inChromium(chromium) {
 }
 
 async function whatAScreenReaderHears(chromium) {
-  const {open, heard, wrapped} = inChromium(chromium);
+  const {open, heard} = inChromium(chromium);
   await attempt("a screen reader hears the fields, the message as an alert, the formula dialog", async () => {
     const page = await open(hosted.url);
     try {
@@ -507,7 +507,7 @@ async function whatAScreenReaderHears(chromium) {
 }
 
 async function inputMethodsAndScreens(chromium) {
-  const {open, heard, wrapped} = inChromium(chromium);
+  const {open, wrapped} = inChromium(chromium);
   await attempt("an input method's commit of full-width digits and the Chinese full stop", async () => {
     const page = await open(hosted.url);
     try {
@@ -551,7 +551,6 @@ async function inputMethodsAndScreens(chromium) {
 }
 
 async function colourSchemes(chromium) {
-  const {open, heard, wrapped} = inChromium(chromium);
   await attempt("a dark scheme: dark fields, buttons and message box, the window's own colours kept", async () => {
     const page = await chromium.newPage();
     try {
@@ -620,7 +619,7 @@ async function colourSchemes(chromium) {
 }
 
 async function installingAndReleases(chromium) {
-  const {open, heard, wrapped} = inChromium(chromium);
+  const {open, wrapped} = inChromium(chromium);
   // A release on a server that sends what `python3 -m http.server` sends: Last-Modified times
   // and no Cache-Control, so the browser's own cache would keep files it has.
   const plainCopy = async () => {
