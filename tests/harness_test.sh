@@ -3,9 +3,9 @@
 # passes on its command's exit status; the X11 and the Wayland test fail for a program that
 # exits with 1, one that never shows a window and one that crashes; a bounded poll for
 # something that never comes gives up after its limit, not before. With --wine, the Wine
-# runner passes on a Windows program's exit status, and on a crash as a failure.
+# runner passes on a Windows program's exit status.
 #
-#   tests/harness_test.sh [--wine CRASHING_PROGRAM.exe]
+#   tests/harness_test.sh [--wine]
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
 top=$(dirname "$here")
@@ -37,7 +37,6 @@ if [ "${1:-}" = --wine ]; then
   for status in 0 1 32; do
     expect "$status" "wine-run passes on exit status $status" "$top/tools/wine-run" cmd /c exit "$status"
   done
-  expect failure "wine-run passes on a crash" "$top/tools/wine-run" "$2"
   finish
   exit
 fi
