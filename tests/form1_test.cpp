@@ -12,6 +12,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
@@ -21,6 +22,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -166,6 +168,8 @@ class Form1Test : public QObject {
   void MovingToADenseScreenPicksThe2xGlyphs();
   void FieldsUseASongFont();
   void ArrowButtonsShowArrowAndCaption();
+  void ArrowsStayCrispAtEveryScale_data();
+  void ArrowsStayCrispAtEveryScale();
   void AccessibleNames();
   void PicturesComeAtTwiceTheSizeForDenseScreens();
   void OkSpeaksTheUsersLanguage();
@@ -729,6 +733,59 @@ void Form1Test::ArrowButtonsShowArrowAndCaption() {
   QCOMPARE(right.pixelColor(2, 4).rgb(), QColor(0, 0, 255).rgb());  // its top edge, rows 7 on
 }
 
+void Form1Test::ArrowsStayCrispAtEveryScale_data() {
+  QTest::addColumn<qreal>("ratio");
+  for (const qreal ratio : {1.25, 1.5, 1.75, 2.0}) {
+    QTest::newRow(qPrintable(QString::number(ratio * 100) + " %")) << ratio;
+  }
+}
+
+// The arrows are pixel art: at any scale each of their pixels stands for one of the picture's
+// own colours, never for a blend of two, which would smear their edges.
+void Form1Test::ArrowsStayCrispAtEveryScale() {
+  QFETCH(qreal, ratio);
+  QScreen* screen = AddOffscreenScreen(QString::number(ratio), ratio);
+  if (screen == nullptr) QSKIP("the platform has no second screen to move to");
+  form_->windowHandle()->setScreen(screen);
+  QTRY_COMPARE(form_->devicePixelRatioF(), ratio);
+
+  QSet<QRgb> picture_colours;
+  const QImage picture = ArrowPicture(QStringLiteral("arrow-right"), 1.0).toImage();
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      if (qAlpha(picture.pixel(x, y)) == 255) picture_colours.insert(picture.pixel(x, y));
+    }
+  }
+  auto* button = qobject_cast<QToolButton*>(Control("Command1"));
+  const QImage with_arrow = button->grab().toImage();
+  const QIcon arrow = button->icon();
+  QPixmap clear(kArrowSize);
+  clear.fill(Qt::transparent);
+  button->setIcon(QIcon(clear));
+  const QImage without_arrow = button->grab().toImage();
+  button->setIcon(arrow);
+  form_->windowHandle()->setScreen(QGuiApplication::primaryScreen());
+
+  QCOMPARE(with_arrow.size(), without_arrow.size());
+  QSet<QRgb> blends;
+  int arrow_top = with_arrow.height(), arrow_bottom = -1;
+  for (int y = 0; y < with_arrow.height(); ++y) {
+    for (int x = 0; x < with_arrow.width(); ++x) {
+      const QRgb pixel = with_arrow.pixel(x, y);
+      if (pixel == without_arrow.pixel(x, y)) continue;
+      if (!picture_colours.contains(pixel)) blends.insert(pixel);
+      arrow_top = std::min(arrow_top, y);
+      arrow_bottom = std::max(arrow_bottom, y);
+    }
+  }
+  QVERIFY2(blends.isEmpty(), qPrintable(QString("%1 colours that the picture does not have, as #%2")
+                                            .arg(blends.size())
+                                            .arg(blends.isEmpty() ? 0 : *blends.begin(), 8, 16)));
+  // The whole arrow is drawn, at the screen's scale.
+  QVERIFY2(std::abs(arrow_bottom - arrow_top + 1 - kArrowSize.height() * ratio) <= 1,
+           qPrintable(QString::number(arrow_bottom - arrow_top + 1)));
+}
+
 void Form1Test::AccessibleNames() {
   const QStringList names{"星形 R1",    "星形 R2",    "星形 R3",
                           "三角形 R12", "三角形 R23", "三角形 R31"};
@@ -780,7 +837,8 @@ void Form1Test::ApplicationSetUpAsTheProgramEntryDoes() {
 }
 
 void Form1Test::PicturesComeAtTwiceTheSizeForDenseScreens() {
-  // Any screen denser than 1x gets the 2x pictures, scaled down rather than blown up.
+  // Any screen denser than 1x gets the 2x pictures, scaled down rather than blown up; the
+  // arrows excepted.
   const struct {
     qreal screen;
     qreal picture_scale;
@@ -792,9 +850,10 @@ void Form1Test::PicturesComeAtTwiceTheSizeForDenseScreens() {
     const QPixmap principle = Picture("principle", screen);
     QCOMPARE(principle.size(), QSize(451, 499) * scale);
     QCOMPARE(principle.devicePixelRatio(), scale);
+    // Arrows come at the screen's own size: no further scaling blurs them.
     const QPixmap arrow = ArrowPicture("arrow-right", screen);
-    QCOMPARE(arrow.size(), QSize(32, 17) * scale);
-    QCOMPARE(arrow.devicePixelRatio(), scale);
+    QCOMPARE(arrow.size(), QSize(32, 17) * screen);
+    QCOMPARE(arrow.devicePixelRatio(), screen);
   }
   // Window icons: the 16 px one at 2x is the 32 px one, which is drawn for that size.
   const QIcon form1 = WindowIcon("form1-icon", {16, 32});

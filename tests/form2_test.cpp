@@ -15,6 +15,7 @@
 #include "tests/window_test_environment.h"
 #include "ui/accessible_windows.h"
 #include "ui/form1.h"
+#include "ui/placement.h"
 
 namespace {
 
@@ -68,6 +69,8 @@ class Form2Test : public QObject {
   void PixelsOfThePicture();
   void ScreenReadersHearThePictureAsText();
   void ThePictureFollowsTheScreensScale();
+  void PlacedWithItsTitleBarOnTheScreen_data();
+  void PlacedWithItsTitleBarOnTheScreen();
 };
 
 void Form2Test::OpensModalAndReturnsWhenClosed() {
@@ -229,6 +232,31 @@ void Form2Test::ThePictureFollowsTheScreensScale() {
     QTRY_COMPARE(picture->pixmap().devicePixelRatio(), 2.0);
     QCOMPARE(picture->pixmap().size(), QSize(902, 998));
   });
+}
+
+void Form2Test::PlacedWithItsTitleBarOnTheScreen_data() {
+  QTest::addColumn<QRect>("available");
+  QTest::addColumn<QMargins>("frame");
+  QTest::addColumn<QPoint>("placed");
+  const QMargins windows_frame(8, 31, 8, 8);
+  // 450 x 500 on the free area of 1366 x 768 less a 40-pixel task bar, at each scale.
+  QTest::newRow("100 %, centred") << QRect(0, 0, 1366, 728) << windows_frame << QPoint(458, 114);
+  QTest::newRow("150 %, the title bar kept")
+      << QRect(0, 0, 911, 485) << windows_frame << QPoint(230, 31);
+  QTest::newRow("200 %, both ways") << QRect(0, 0, 683, 364) << windows_frame << QPoint(116, 31);
+  QTest::newRow("a screen narrower than the window")
+      << QRect(0, 0, 400, 364) << windows_frame << QPoint(8, 31);
+  QTest::newRow("150 % on a screen above and left of the first")
+      << QRect(-1366, -740, 911, 485) << windows_frame << QPoint(-1136, -709);
+  QTest::newRow("a frame not known yet") << QRect(0, 0, 911, 485) << QMargins() << QPoint(230, 0);
+}
+
+// A window taller than the free area keeps its title bar, and so 关闭, inside it.
+void Form2Test::PlacedWithItsTitleBarOnTheScreen() {
+  QFETCH(QRect, available);
+  QFETCH(QMargins, frame);
+  QFETCH(QPoint, placed);
+  QCOMPARE(CentredOnScreen(QSize(450, 500), available, frame), QRect(placed, QSize(450, 500)));
 }
 
 QTEST_MAIN(Form2Test)

@@ -141,3 +141,6 @@ use_standard_desktop() {
 package_program() {
   command -v "$2" 2>/dev/null || dpkg -L "$1" 2>/dev/null | grep "/$2\$" | sed -n 1p
 }
+
+# A length of the windows at a scale, such as 1.5, in the screen's pixels, rounded.
+scaled() { awk -v pixels="$1" -v scale="$2" 'BEGIN { printf "%d", pixels * scale + 0.5 }'; }

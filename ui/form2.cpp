@@ -10,6 +10,7 @@
 #include "ui/form1.h"
 #include "ui/keys.h"
 #include "ui/pictures.h"
+#include "ui/placement.h"
 #include "ui/twips.h"
 
 namespace {
@@ -81,8 +82,7 @@ void Form2::keyPressEvent(QKeyEvent* event) {
 void AttachCalculationPrinciple(Form1& form1) {
   QObject::connect(&form1, &Form1::Command3Clicked, &form1, [&form1] {
     Form2 form2(&form1);
-    form2.setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, form2.size(),
-                                          form1.screen()->availableGeometry()));
+    PlaceCentred(form2, &form1);
     form2.exec();
   });
 }

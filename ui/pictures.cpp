@@ -51,12 +51,19 @@ QIcon WindowIcon(const QString& base, std::initializer_list<int> sizes) {
 }
 
 QPixmap ArrowPicture(const QString& name, qreal device_pixel_ratio) {
-  const int scale = PictureScale(device_pixel_ratio);
-  QPixmap rows = QPixmap::fromImage(
+  // Pixel art is widened pixel by pixel from the largest copy that is not larger than needed:
+  // blending neighbours, as a smooth scaling would, smears it.
+  const int scale = device_pixel_ratio >= 2 ? 2 : 1;
+  QImage rows =
       Load(name, scale, true)
-          .copy(0, kArrowTopRow * scale, kArrowSize.width() * scale, kArrowSize.height() * scale));
-  rows.setDevicePixelRatio(scale);
-  return rows;
+          .copy(0, kArrowTopRow * scale, kArrowSize.width() * scale, kArrowSize.height() * scale);
+  const QSize device_size = kArrowSize * device_pixel_ratio;
+  if (rows.size() != device_size) {
+    rows = rows.scaled(device_size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  }
+  QPixmap picture = QPixmap::fromImage(rows);
+  picture.setDevicePixelRatio(device_pixel_ratio);
+  return picture;
 }
 
 QPixmap Picture(const QString& name, qreal device_pixel_ratio) {

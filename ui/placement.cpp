@@ -1,0 +1,30 @@
+#include "ui/placement.h"
+
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+
+QRect CentredOnScreen(QSize size, QRect available, QMargins frame) {
+  QRect placed = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, available);
+  placed.moveTo(std::max(placed.left(), available.left() + frame.left()),
+                std::max(placed.top(), available.top() + frame.top()));
+  return placed;
+}
+
+QMargins KnownFrame(QWidget& window) {
+  window.winId();
+  return window.windowHandle() != nullptr ? window.windowHandle()->frameMargins() : QMargins();
+}
+
+void PlaceCentred(QWidget& window, const QWidget* shown) {
+  QMargins frame = KnownFrame(window);
+  if (frame.isNull() && shown != nullptr) {
+    const QRect outer = shown->frameGeometry(), inner = shown->geometry();
+    frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                     outer.right() - inner.right(), outer.bottom() - inner.bottom());
+  }
+  const QScreen* screen = shown != nullptr ? shown->screen() : window.screen();
+  window.setGeometry(CentredOnScreen(window.size(), screen->availableGeometry(), frame));
+}
