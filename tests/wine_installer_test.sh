@@ -15,7 +15,11 @@
 #   while an older Tarvolen without the mutex runs, it changes nothing and exits with 32;
 # - when the installed copy's uninstaller fails, the upgrade stops (exit code 2) and leaves the
 #   copy's entry and uninstaller for the user to try again;
-# - /CurrentUser installs into the user's own folder with HKCU entries alone, and uninstalls.
+# - an option after an unquoted /D= is refused (87); a quoted /D= is honoured; the folders an
+#   install made for /D= go with it, those that were there before stay;
+# - /CurrentUser installs into the user's own folder with HKCU entries alone, named apart in
+#   Programs and Features; for all users over it asks in Chinese (Cancel: 2, nothing changed),
+#   and silently replaces it, as /CurrentUser replaces the copy for all users; it uninstalls.
 #
 #   wine_installer_test.sh PACKAGES_DIR LONG_RUNNING_EXE FAILING_UNINSTALLER_EXE
 # LONG_RUNNING_EXE stands in for a running Tarvolen of a release without the mutex: the test
@@ -256,6 +260,12 @@ uninstall=$(registry_value UninstallString | sed 's/^REG_SZ *//')
 cp "$work/Uninstall.exe" "$installed/Uninstall.exe"
 cp "$work/Tarvolen.exe" "$installed/Tarvolen.exe"
 
+echo "== an option after an unquoted /D=, which NSIS would take as part of the folder: refused"
+status=0
+$wine "$setup" /S '/D=C:\Tools\Tarvolen' /CurrentUser >/dev/null 2>&1 || status=$?
+[ "$status" -eq 87 ] || fail "an option after /D= exited with $status, not 87"
+complete && [ "$(copies_installed)" -eq 1 ] || fail "an option after /D= still changed the installed copy"
+
 echo "== /D= quoted, as shells quote a folder with a space, is honoured"
 # wine quotes an argument that holds a space, as Windows shells and deployment tools do.
 $wine "$setup" /S '/D=C:\中文 目录\Tarvolen' >/dev/null 2>&1 || fail "the install into a quoted /D= exited with $?"
@@ -263,11 +273,14 @@ wineserver --wait
 [ -e "$WINEPREFIX/drive_c/中文 目录/Tarvolen/Tarvolen.exe" ] || fail "the quoted /D= folder was not taken"
 installed=$WINEPREFIX/drive_c/中文\ 目录/Tarvolen
 [ "$(copies_installed)" -eq 1 ] || fail "$(copies_installed) copies of Tarvolen.exe after the quoted /D="
+[ ! -e "$WINEPREFIX/drive_c/Tools" ] || fail "the move from C:\Tools left the folder the install had made for it"
 
-echo "== an upgrade into another folder with /D="
+echo "== an upgrade into another folder with /D=, one that was there before"
+mkdir "$WINEPREFIX/drive_c/Other"
 $wine "$setup" /S '/D=C:\Other\Tarvolen' >/dev/null 2>&1 || fail "the upgrade into C:\Other exited with $?"
 wineserver --wait
-[ ! -e "$installed" ] || fail "the copy in C:\Tools stayed: $(cd "$installed" && find . -type f | tr '\n' ' ')"
+[ ! -e "$installed" ] || fail "the copy in C:\中文 目录 stayed: $(cd "$installed" && find . -type f | tr '\n' ' ')"
+[ ! -e "$WINEPREFIX/drive_c/中文 目录" ] || fail "the move left the empty C:\中文 目录 that the install had made"
 installed=$WINEPREFIX/drive_c/Other/Tarvolen
 complete || fail "the upgrade into C:\Other is not complete"
 [ "$(copies_installed)" -eq 1 ] || fail "$(copies_installed) copies of Tarvolen.exe after the upgrade into C:\Other"
@@ -276,6 +289,7 @@ location=$(registry_value InstallLocation | tr -s ' ')
 $wine "$installed/Uninstall.exe" /S >/dev/null 2>&1 || fail "the uninstaller exited with $?"
 wineserver --wait
 within 10 nothing_left >/dev/null || fail "the uninstall from C:\Other left something behind: $(nothing_left)"
+[ -d "$WINEPREFIX/drive_c/Other" ] || fail "the uninstall removed C:\Other, which was there before the install"
 
 echo "== installed for the current user alone: nothing in Program Files or HKLM"
 $wine "$setup" /S /CurrentUser >/dev/null 2>&1 || fail "the install for the current user exited with $?"
@@ -293,6 +307,42 @@ echo "   $user_key: InstallLocation $user_location"
 ! $wine reg query "$uninstall_key" >/dev/null 2>&1 || fail "the install for the current user wrote an entry under HKLM"
 [ ! -e "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Tarvolen.lnk" ] ||
   fail "the install for the current user made an entry in every user's Start menu"
+# reg writes in the console's code page, GBK on a Chinese Windows.
+name=$(registry_value DisplayName | iconv -f GBK -t UTF-8 | sed 's/^REG_SZ *//')
+[ "$name" = 'Tarvolen 1.1（当前用户）' ] || fail "the current user's copy is named '$name' in Programs and Features"
+user_copy_there() { [ -f "$installed/Tarvolen.exe" ] && $wine reg query "$user_key" >/dev/null 2>&1; }
+
+echo "== one copy per user: for all users over the user's own copy, and back"
+# Asked in the wizard (no copy for all users is there yet to ask about), Cancel changes nothing.
+status=0
+$wine "$setup" /AllUsers >/dev/null 2>&1 &
+setup_pid=$!
+pids+=("$setup_pid")
+question=$(window_named '^Tarvolen 安装$' "$setup_pid")
+[ -n "$question" ] || fail "installing for all users over the user's own copy asked nothing"
+import -window root "$packages/wine-replace-own-copy.png" 2>/dev/null || true
+xdotool key --clearmodifiers Escape  # 取消
+# A wizard, which bears the same title, would ask whether to stop instead of stopping.
+timeout 20 tail --pid="$setup_pid" -f /dev/null || fail "the installer did not stop on 取消: no question was asked"
+wait "$setup_pid" || status=$?
+[ "$status" -eq 2 ] || fail "cancelling the replacement of the user's own copy exited with $status, not 2"
+user_copy_there || fail "cancelling the replacement removed the user's own copy"
+[ ! -e "$WINEPREFIX/drive_c/Program Files/Tarvolen" ] || fail "cancelling the replacement installed for all users"
+# Silently, the mode asked for replaces the other one's copy.
+$wine "$setup" /S /AllUsers >/dev/null 2>&1 || fail "for all users over the user's own copy exited with $?"
+wineserver --wait
+! user_copy_there || fail "for all users over the user's own copy kept it"
+[ ! -e "$menu_entry" ] || fail "for all users over the user's own copy kept its Start-menu entry"
+[ "$(copies_installed)" -eq 1 ] || fail "$(copies_installed) copies of Tarvolen.exe after replacing the user's own copy"
+name=$($wine reg query "$uninstall_key" /v DisplayName 2>/dev/null | tr -d '\r' | sed -n 's/^ *DisplayName *REG_SZ *//p')
+[ "$name" = 'Tarvolen 1.1' ] || fail "the copy for all users is named '$name' in Programs and Features"
+$wine "$setup" /S /CurrentUser >/dev/null 2>&1 || fail "for the user over the copy for all users exited with $?"
+wineserver --wait
+user_copy_there || fail "for the user over the copy for all users installed no copy of the user's"
+[ ! -e "$WINEPREFIX/drive_c/Program Files/Tarvolen" ] || fail "for the user over the copy for all users kept it"
+! $wine reg query "$uninstall_key" >/dev/null 2>&1 || fail "for the user over the copy for all users kept its entry"
+[ "$(copies_installed)" -eq 1 ] || fail "$(copies_installed) copies of Tarvolen.exe after replacing the copy for all users"
+complete || fail "the user's copy that replaced the one for all users is not complete"
 $wine "$installed/Uninstall.exe" /S >/dev/null 2>&1 || fail "the current user's uninstaller exited with $?"
 wineserver --wait
 within 10 test ! -e "$installed" || fail "the current user's uninstall left: $(cd "$installed" && find . -type f | tr '\n' ' ')"
