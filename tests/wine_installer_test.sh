@@ -9,6 +9,7 @@
 #   code 32);
 # - run again, it asks in Chinese whether to replace the installed copy, walks through its
 #   Chinese pages on Enter and starts the program from its finish page, leaving one copy;
+# - an upgrade, silent or in the wizard on Enter alone, keeps the desktop shortcut the user had;
 # - the uninstaller, started as Programs and Features starts it and walked through its pages,
 #   leaves nothing behind;
 # - an upgrade goes where the installed copy is, or where /D= says (the old copy removed), and
@@ -140,37 +141,45 @@ xdotool mousemove --window "$form1" 240 20 click 1  # 退出
 gone '^Tarvolen V1\.1' || fail "退出 left Tarvolen open"
 wineserver --wait  # the program's process has ended with its window
 
-echo "== installed again: an upgrade in Chinese"
-$wine "$setup" >/dev/null 2>&1 &
-pids+=($!)
-question=$(window_named '^Tarvolen 安装$')
-[ -n "$question" ] || fail "the installer asked nothing about the installed copy"
-import -window root "$packages/wine-upgrade-question.png" 2>/dev/null || true
-xdotool key --clearmodifiers Return  # 确定
-# The wizard bears the question's title: it is the window that comes once the question has gone.
-for _ in $(seq 100); do xdotool getwindowname "$question" >/dev/null 2>&1 || break; sleep 0.1; done
-wizard=$(window_named '^Tarvolen 安装')
-[ -n "$wizard" ] || fail "no installer pages after the question"
-# Enter on the welcome page, the licence (我接受) and the folder (安装): an upgrade keeps the
-# installed copy's mode and asks no more.
-for page in welcome licence folder; do
-  import -window root "$packages/wine-upgrade-$page.png" 2>/dev/null || true
-  before=$(window_pixels "$wizard")
+# Upgrades in the wizard on Enter alone, as a user who takes every default: the question, the
+# welcome page, the licence (我接受) and the folder (安装), where an upgrade keeps the installed
+# copy's mode and asks no more, then the finish page, whose 运行 Tarvolen starts it into $form1.
+# With "pictures", each step is kept as a picture.
+upgrade_in_wizard() {
+  local question wizard page before
+  $wine "$setup" >/dev/null 2>&1 &
+  pids+=($!)
+  question=$(window_named '^Tarvolen 安装$')
+  [ -n "$question" ] || fail "the installer asked nothing about the installed copy"
+  pictures "${1:-}" wine-upgrade-question.png
+  xdotool key --clearmodifiers Return  # 确定
+  # The wizard bears the question's title: it is the window that comes once the question has gone.
+  for _ in $(seq 100); do xdotool getwindowname "$question" >/dev/null 2>&1 || break; sleep 0.1; done
+  wizard=$(window_named '^Tarvolen 安装')
+  [ -n "$wizard" ] || fail "no installer pages after the question"
+  for page in welcome licence folder; do
+    pictures "${1:-}" "wine-upgrade-$page.png"
+    before=$(window_pixels "$wizard")
+    xdotool key --clearmodifiers Return
+    window_changed "$wizard" "$before" || fail "the installer stayed on its $page page"
+  done
+  # The finish page, once every file is installed, has the dark side picture where the progress
+  # page is light.
+  within 40 finish_page "$wizard" || fail "the installer showed no finish page"
+  pictures "${1:-}" wine-finish-page.png
   xdotool key --clearmodifiers Return
-  window_changed "$wizard" "$before" || fail "the installer stayed on its $page page"
-done
-# The finish page, once every file is installed, has the dark side picture where the progress
-# page is light.
+  form1=$(window_named '^Tarvolen V1\.1')
+  [ -n "$form1" ] || fail "the finish page started no Tarvolen"
+}
 finish_page() {
   local pixel
-  pixel=$(window_pixel "$wizard" 40 150)
+  pixel=$(window_pixel "$1" 40 150)
   [ -n "$pixel" ] && [ $((16#${pixel:1:2} + 16#${pixel:3:2})) -lt 160 ]
 }
-within 40 finish_page || fail "the installer showed no finish page"
-import -window root "$packages/wine-finish-page.png" 2>/dev/null || true
-xdotool key --clearmodifiers Return
-form1=$(window_named '^Tarvolen V1\.1')
-[ -n "$form1" ] || fail "the finish page started no Tarvolen"
+pictures() { [ "$1" != pictures ] || import -window root "$packages/$2" 2>/dev/null || true; }
+
+echo "== installed again: an upgrade in Chinese"
+upgrade_in_wizard pictures
 # The desktop shortcut is the user's to ask for: its box starts unticked.
 desktop_links=$(find "$WINEPREFIX/drive_c/users" -iname Tarvolen.lnk | grep -i desktop || true)
 [ -z "$desktop_links" ] || fail "a desktop shortcut that nobody asked for: $desktop_links"
@@ -214,6 +223,12 @@ $wine "$setup" /S >/dev/null 2>&1 || fail "the upgrade with a desktop shortcut e
 wineserver --wait
 [ -e "$public_desktop/Tarvolen.lnk" ] || fail "the upgrade removed the desktop shortcut the user had"
 complete || fail "the upgrade with a desktop shortcut is not complete"
+# In the wizard, the finish page's box for it comes ticked: Enter alone keeps the shortcut.
+upgrade_in_wizard
+[ -e "$public_desktop/Tarvolen.lnk" ] || fail "the upgrade in the wizard did not keep the desktop shortcut the user had"
+xdotool mousemove --window "$form1" 240 20 click 1  # 退出
+gone '^Tarvolen V1\.1' || fail "退出 left Tarvolen open"
+wineserver --wait
 rm "$public_desktop/Tarvolen.lnk"
 $wine "$installed/Uninstall.exe" /S >/dev/null 2>&1 || fail "the uninstall after the shortcut exited with $?"
 wineserver --wait
