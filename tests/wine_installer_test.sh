@@ -290,20 +290,22 @@ installed=$WINEPREFIX/drive_c/中文\ 目录/Tarvolen
 [ "$(copies_installed)" -eq 1 ] || fail "$(copies_installed) copies of Tarvolen.exe after the quoted /D="
 [ ! -e "$WINEPREFIX/drive_c/Tools" ] || fail "the move from C:\Tools left the folder the install had made for it"
 
-echo "== an upgrade into another folder with /D=, one that was there before"
+echo "== an upgrade into another folder with /D=, inside one that was there before"
 mkdir "$WINEPREFIX/drive_c/Other"
-$wine "$setup" /S '/D=C:\Other\Tarvolen' >/dev/null 2>&1 || fail "the upgrade into C:\Other exited with $?"
+$wine "$setup" /S '/D=C:\Other\Made\Tarvolen' >/dev/null 2>&1 || fail "the upgrade into C:\Other exited with $?"
 wineserver --wait
 [ ! -e "$installed" ] || fail "the copy in C:\中文 目录 stayed: $(cd "$installed" && find . -type f | tr '\n' ' ')"
 [ ! -e "$WINEPREFIX/drive_c/中文 目录" ] || fail "the move left the empty C:\中文 目录 that the install had made"
-installed=$WINEPREFIX/drive_c/Other/Tarvolen
+installed=$WINEPREFIX/drive_c/Other/Made/Tarvolen
 complete || fail "the upgrade into C:\Other is not complete"
 [ "$(copies_installed)" -eq 1 ] || fail "$(copies_installed) copies of Tarvolen.exe after the upgrade into C:\Other"
 location=$(registry_value InstallLocation | tr -s ' ')
-[ "$location" = 'REG_SZ C:\Other\Tarvolen' ] || fail "InstallLocation after the upgrade into C:\Other: $location"
+[ "$location" = 'REG_SZ C:\Other\Made\Tarvolen' ] || fail "InstallLocation after the upgrade into C:\Other: $location"
 $wine "$installed/Uninstall.exe" /S >/dev/null 2>&1 || fail "the uninstaller exited with $?"
 wineserver --wait
 within 10 nothing_left >/dev/null || fail "the uninstall from C:\Other left something behind: $(nothing_left)"
+# The uninstaller removes the folder that the install made around its own, and no more.
+within 10 test ! -e "$WINEPREFIX/drive_c/Other/Made" || fail "the uninstall left the empty C:\Other\Made that the install had made"
 [ -d "$WINEPREFIX/drive_c/Other" ] || fail "the uninstall removed C:\Other, which was there before the install"
 
 echo "== installed for the current user alone: nothing in Program Files or HKLM"
