@@ -14,8 +14,8 @@
 // A window icon from "<base>-<size>" pictures, such as form1-icon-16 and form1-icon-32.
 QIcon WindowIcon(const QString& base, std::initializer_list<int> sizes);
 
-// The arrow rows of a 32-pixel arrow icon, such as "arrow-right", at the scale that suits the
-// screen: the rows above and below them are empty.
+// The arrow rows of a 32-pixel arrow icon, such as "arrow-right", at the screen's own scale,
+// so that nothing scales them again: the rows above and below them are empty.
 inline constexpr QSize kArrowSize{32, 17};
 QPixmap ArrowPicture(const QString& name, qreal device_pixel_ratio);
 

@@ -13,10 +13,17 @@ QRect CentredOnScreen(QSize size, QRect available, QMargins frame) {
   return placed;
 }
 
+namespace {
+
+// The frame the window system puts around this window, as far as it is known before the
+// window is shown: its native window is made for the asking. Empty where it is not known yet,
+// as on X11 before the window manager has framed the window.
 QMargins KnownFrame(QWidget& window) {
   window.winId();
   return window.windowHandle() != nullptr ? window.windowHandle()->frameMargins() : QMargins();
 }
+
+}  // namespace
 
 void PlaceCentred(QWidget& window, const QWidget* shown) {
   QMargins frame = KnownFrame(window);

@@ -11,11 +11,6 @@ class QWidget;
 // buttons at its top stay within reach.
 QRect CentredOnScreen(QSize size, QRect available, QMargins frame);
 
-// The frame the window system puts around this window, as far as it is known before the
-// window is shown: its native window is made for the asking. Empty where it is not known yet,
-// as on X11 before the window manager has framed the window.
-QMargins KnownFrame(QWidget& window);
-
 // Places the window by CentredOnScreen on the screen it is on, or on that of a window already
 // shown, whose frame stands for its own where its own is not known yet.
 void PlaceCentred(QWidget& window, const QWidget* shown = nullptr);
