@@ -36,6 +36,17 @@ setup=$packages/Tarvolen-1.1-win64-setup.exe
 on_own_x_server "$@"
 begin_test
 failure_pictures=$packages
+# What the prefix holds of Tarvolen at a failure: its files and its entries, for a failure that
+# shows no window (the silent runs).
+describe_failure() {
+  echo "Tarvolen's files in the prefix:"
+  find "$WINEPREFIX/drive_c" -ipath '*tarvolen*' -not -ipath '*/temp/*' 2>/dev/null | sed -n 1,30p
+  local root
+  for root in HKLM HKCU; do
+    $wine reg query "$root\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tarvolen" 2>/dev/null |
+      tr -d '\r' | grep . || true
+  done
+}
 use_wine
 export WINEPREFIX=$work/prefix
 use_chinese_desktop
