@@ -9,7 +9,10 @@
 #include <cstdint>
 
 // Adds a screen of the given device pixel ratio to the right of the others, through the
-// offscreen platform's own configuration, and returns it; nullptr on any other platform.
+// offscreen platform's own configuration, and returns it; nullptr on any other platform. The
+// ratio comes from the screen's logical dots per inch, as Windows and X11 give it to Qt: the
+// platform's own ratio ("dpr") reaches no window from Qt 6.6 on, whose offscreen windows report
+// a ratio of their own, always 1.
 inline QScreen* AddOffscreenScreen(const QString& name, qreal device_pixel_ratio) {
   QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
   using Get = QJsonObject (*)(QPlatformNativeInterface*);
@@ -34,7 +37,7 @@ inline QScreen* AddOffscreenScreen(const QString& name, qreal device_pixel_ratio
                              {"y", 0},
                              {"width", 800},
                              {"height", 800},
-                             {"dpr", device_pixel_ratio}});
+                             {"logicalDpi", 96 * device_pixel_ratio}});
   configuration[QStringLiteral("screens")] = screens;
   set(configuration, native);
   for (QScreen* screen : QGuiApplication::screens()) {
