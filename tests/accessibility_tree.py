@@ -20,13 +20,20 @@ def application(name):
     sys.exit(f"{name} is not on the accessibility bus")
 
 
+def role_name(node):
+    """The role's name, with one name for the push button, which at-spi2-core 2.56 and later
+    call "button" where earlier releases say "push button"."""
+    role = node.getRole()
+    return "push button" if role == pyatspi.ROLE_PUSH_BUTTON else node.getRoleName()
+
+
 def walk(node, depth):
     states = node.getState()
     if not states.contains(pyatspi.STATE_SHOWING) and depth > 1:
         return
     description = node.description.replace("\n", " / ")
     modal = " | modal" if states.contains(pyatspi.STATE_MODAL) else ""
-    print(f"{'  ' * depth}{node.getRoleName()} | {node.name} | {description}{modal}")
+    print(f"{'  ' * depth}{role_name(node)} | {node.name} | {description}{modal}")
     for child in node:
         if child is not None:
             walk(child, depth + 1)

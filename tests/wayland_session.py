@@ -37,11 +37,18 @@ def application():
     return None
 
 
+def role_name(node):
+    """The role's name, with one name for the push button, which at-spi2-core 2.56 and later
+    call "button" where earlier releases say "push button"."""
+    role = node.getRole()
+    return "push button" if role == pyatspi.ROLE_PUSH_BUTTON else node.getRoleName()
+
+
 def window(app, role, name):
     """The shown window of that name, and of that role unless the role is None."""
     for child in app:
         try:
-            if child is None or child.name != name or role not in (None, child.getRoleName()):
+            if child is None or child.name != name or role not in (None, role_name(child)):
                 continue
             if child.getState().contains(pyatspi.STATE_SHOWING):
                 return child
@@ -51,7 +58,7 @@ def window(app, role, name):
 
 
 def descendant(node, role, name):
-    found = pyatspi.findDescendant(node, lambda n: n.getRoleName() == role and n.name == name)
+    found = pyatspi.findDescendant(node, lambda n: role_name(n) == role and n.name == name)
     if found is None:
         fail(f"no {role} named {name!r}")
     return found
