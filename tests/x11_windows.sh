@@ -122,8 +122,15 @@ convert_star() {
 # Chinese, as on a Chinese desktop: zh_CN.UTF-8 built into the folder given, so that the
 # machine's own locales stay as they are.
 use_chinese_locale() {
+  local said
   mkdir -p "$1"
-  localedef -i zh_CN -f UTF-8 "$1/zh_CN.UTF-8" 2>/dev/null || [ -d "$1/zh_CN.UTF-8" ] || return 1
+  said=$(localedef -i zh_CN -f UTF-8 "$1/zh_CN.UTF-8" 2>&1) || true
+  # localedef ends with 1 on mere warnings, and leaves a folder where it failed: what counts is
+  # whether the locale now loads.
+  if [ "$(LOCPATH=$1 LC_ALL=zh_CN.UTF-8 locale charmap 2>/dev/null)" != UTF-8 ]; then
+    echo "zh_CN.UTF-8 could not be made (the locales package brings what localedef reads): $said" >&2
+    return 1
+  fi
   export LOCPATH=$1
   export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 2>/dev/null
 }
