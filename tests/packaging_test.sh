@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
-# Installs the build into a folder, validates its desktop entry and AppStream metadata, builds
-# the Debian package, reads its fields and contents back and has lintian check it, uses the
-# packaged program on an X server (start, convert, 退出), and compiles the Windows resource
-# script and reads its version record back.
+# Installs the build into a folder, validates its desktop entry and AppStream metadata, uses the
+# installed program on an X server (start, convert, 退出), and compiles the Windows resource
+# script and reads its version record back. The Debian package is built and checked in clean
+# chroots by tools/build-debian.
 #
-#   packaging_test.sh BUILD_DIR [all|warnings]    (which of lintian's tags fail it; all unless told)
+#   packaging_test.sh BUILD_DIR
 set -euo pipefail
 build=$(realpath "$1")
-strictness=${2:-all}
 here=$(dirname "$(realpath "$0")")
 . "$here/desktop_test.sh"
 on_own_x_server "$@"
@@ -17,9 +16,9 @@ echo "== install tree"
 cmake --install "$build" --prefix "$work/install" >/dev/null
 expected="bin/Tarvolen
 share/applications/org.tarvolen.Tarvolen.desktop
-share/doc/tarvolen/README.md.gz
-share/doc/tarvolen/changelog.gz
-share/doc/tarvolen/copyright
+share/doc/tarvolen/LICENSE
+share/doc/tarvolen/NEWS
+share/doc/tarvolen/README.md
 share/icons/hicolor/128x128/apps/org.tarvolen.Tarvolen.png
 share/icons/hicolor/16x16/apps/org.tarvolen.Tarvolen.png
 share/icons/hicolor/24x24/apps/org.tarvolen.Tarvolen.png
@@ -27,17 +26,17 @@ share/icons/hicolor/256x256/apps/org.tarvolen.Tarvolen.png
 share/icons/hicolor/32x32/apps/org.tarvolen.Tarvolen.png
 share/icons/hicolor/48x48/apps/org.tarvolen.Tarvolen.png
 share/icons/hicolor/64x64/apps/org.tarvolen.Tarvolen.png
-share/man/man1/Tarvolen.1.gz
+share/man/man1/Tarvolen.1
 share/metainfo/org.tarvolen.Tarvolen.metainfo.xml"
 installed=$(cd "$work/install" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 [ "$installed" = "$expected" ] || fail "installed files:"$'\n'"$installed"
 links="bin/tarvolen -> Tarvolen
-share/man/man1/tarvolen.1.gz -> Tarvolen.1.gz"
+share/man/man1/tarvolen.1 -> Tarvolen.1"
 installed_links=$(cd "$work/install" && find . -type l -printf '%P -> %l\n' | LC_ALL=C sort)
 [ "$installed_links" = "$links" ] || fail "installed links:"$'\n'"$installed_links"
-zcat "$work/install/share/doc/tarvolen/README.md.gz" | cmp -s - "$(dirname "$(realpath "$0")")/../README.md" ||
+cmp -s "$work/install/share/doc/tarvolen/README.md" "$here/../README.md" ||
   fail "the installed README is not the project's"
-zcat "$work/install/share/man/man1/Tarvolen.1.gz" | grep /usr/share/doc/tarvolen/README.md.gz >/dev/null ||
+grep /usr/share/doc/tarvolen/README.md "$work/install/share/man/man1/Tarvolen.1" >/dev/null ||
   fail "the manual page does not point to the README"
 for size in 16 24 32 48 64 128 256; do
   file "$work/install/share/icons/hicolor/${size}x$size/apps/org.tarvolen.Tarvolen.png" |
@@ -50,61 +49,33 @@ desktop-file-validate "$desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$work/install/share/metainfo/org.tarvolen.Tarvolen.metainfo.xml" ||
   fail "appstreamcli validate"
 
-echo "== Debian package"
-(cd "$build" && cpack -G DEB -B "$work/package" >/dev/null)
-deb=$(ls "$work"/package/tarvolen_1.1_*.deb)
-[ "$(dpkg-deb -f "$deb" Package)" = tarvolen ] || fail "Package"
-[ "$(dpkg-deb -f "$deb" Version)" = 1.1 ] || fail "Version"
-description=$(dpkg-deb -f "$deb" Description)
-[ "$(head -n 1 <<<"$description")" = "star-triangle resistance converter with a Chinese interface" ] ||
-  fail "Description: $description"
-grep -qx ' 电阻换算，轻松完成' <<<"$description" || fail "Description lacks the Chinese summary"
-# Nothing a Debian maintainer would be told: with "all", not even lintian's pedantic and
-# informational tags (full RELRO, no .comment section among them).
-if [ "$strictness" = all ]; then
-  lint_options=(--pedantic --display-info --fail-on error,warning,info,pedantic)
-else
-  lint_options=(--fail-on error,warning)
-fi
-lint=$(lintian "${lint_options[@]}" "$deb" 2>&1) || fail "lintian: $lint"
-depends=$(dpkg-deb -f "$deb" Depends)
-for package in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 qt6-translations-l10n fonts-noto-cjk; do
-  [[ $depends == *"$package"* ]] || fail "Depends lacks $package: $depends"
-done
-[ "$(dpkg-deb -f "$deb" Recommends)" = qt6-wayland ] || fail "Recommends: $(dpkg-deb -f "$deb" Recommends)"
-contents=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | LC_ALL=C sort)
-packaged=$( (echo "$expected"; sed 's/ -> .*//' <<<"$links") | sed 's|^|./usr/|' | LC_ALL=C sort)
-[ "$contents" = "$packaged" ] || fail "package contents:"$'\n'"$contents"
-echo "Depends: $depends"
-
-echo "== the packaged program"
-dpkg -x "$deb" "$work/root"
+echo "== the installed program"
 status=0
-QT_QPA_PLATFORM=offscreen timeout 2 "$work/root/usr/bin/Tarvolen" 2>/dev/null || status=$?
-[ "$status" -eq 124 ] || fail "the packaged Tarvolen ended by itself on the offscreen platform ($status)"
+QT_QPA_PLATFORM=offscreen timeout 2 "$work/install/bin/Tarvolen" 2>/dev/null || status=$?
+[ "$status" -eq 124 ] || fail "the installed Tarvolen ended by itself on the offscreen platform ($status)"
 use_standard_desktop
 use_window_manager
 describe_failure() { show_stderr "$work"/stderr-*; }
-"$work/root/usr/bin/tarvolen" 2>"$work/stderr-packaged" &  # by the lower-case name
+"$work/install/bin/tarvolen" 2>"$work/stderr-packaged" &  # by the lower-case name
 program=$!
 pids+=("$program")
 form1=$(window_named '^Tarvolen V1\.1' "$program")
 if [ -z "$form1" ]; then
   state=ended
   kill -0 "$program" 2>/dev/null && state=running
-  fail "the packaged Tarvolen ($state) shows no window:
+  fail "the installed Tarvolen ($state) shows no window:
 $(xwininfo -root -tree | grep -i -e tarvolen -e mervane)"
 fi
 # Docks tie the window to its launcher by its class.
 xprop -id "$form1" WM_CLASS | grep -F "= \"tarvolen\", \"$window_class\"" >/dev/null ||
   fail "WM_CLASS $(xprop -id "$form1" WM_CLASS), the desktop entry's StartupWMClass=$window_class"
 written=$(convert_star "$form1")
-[ "$written" = "3.67 11.00 5.50" ] || fail "the packaged Tarvolen converted star 1, 2, 3 to $written"
+[ "$written" = "3.67 11.00 5.50" ] || fail "the installed Tarvolen converted star 1, 2, 3 to $written"
 xdotool mousemove --window "$form1" 240 20 click 1  # 退出
-timeout 10 tail --pid="$program" -f /dev/null || fail "the packaged Tarvolen still runs after 退出"
+timeout 10 tail --pid="$program" -f /dev/null || fail "the installed Tarvolen still runs after 退出"
 status=0
 wait "$program" || status=$?
-[ "$status" -eq 0 ] || fail "the packaged Tarvolen ended with exit code $status"
+[ "$status" -eq 0 ] || fail "the installed Tarvolen ended with exit code $status"
 
 echo "== Windows resources"
 x86_64-w64-mingw32-windres --preprocessor=cpp -c 65001 -i "$build/tarvolen.rc" -O coff \
@@ -121,4 +92,4 @@ for line in ' FILEVERSION 1, 1, 0, 0' ' PRODUCTVERSION 1, 1, 0, 0' \
 done
 grep -q 'RT_GROUP_ICON' <<<"$record" || fail "no icon in the resources"
 grep -q '^1 24 /\* RT_MANIFEST \*/' <<<"$record" || fail "no manifest in the resources"
-echo "packaging: install tree, validators, package, packaged program, Windows resources"
+echo "packaging: install tree, validators, installed program, Windows resources"
