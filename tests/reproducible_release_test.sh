@@ -62,10 +62,28 @@ done
 
 artefacts=$(cd "$first/dist" && ls)
 [ -n "$artefacts" ] || fail "tools/release left nothing in dist/"
-for kind in '.deb' '-win64.zip' '-win64-setup.exe' '-web.zip' '.html' '.spdx.json' 'SHA256SUMS'; do
+for kind in '~deb12_amd64.deb' '~deb12_amd64.buildinfo' '~deb13_amd64.deb' '~deb13_amd64.buildinfo' \
+  '.orig.tar.xz' '.debian.tar.xz' '.dsc' '-win64.zip' '-win64-setup.exe' '-web.zip' '.html' \
+  '.spdx.json' 'SHA256SUMS'; do
   grep -q -- "$kind\$" <<<"$artefacts" || fail "no *$kind in dist/: $artefacts"
 done
 (cd "$first/dist" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match dist/"
+version=$(sed -n 's/^project(Tarvolen VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
+[ -f "$first/dist/tarvolen-$version.tar.xz" ] || fail "no source archive tarvolen-$version.tar.xz in dist/"
+cmp -s "$first/dist/tarvolen-$version.tar.xz" "$first/dist/tarvolen_$version.orig.tar.xz" ||
+  fail "the Debian source package's archive is not the source archive"
+# The source archive is the commit's files, no more and no fewer.
+diff <(git -C "$source" ls-tree -r --name-only HEAD) \
+  <(tar -tJf "$first/dist/tarvolen-$version.tar.xz" | sed -n "s|^tarvolen-$version/||p" | grep -v '/$') ||
+  fail "the source archive does not hold the commit's files"
+# Each .buildinfo is Debian's record of its .deb: the package's sum, and the versions of every
+# package in the chroot it was built in, with which the same bytes come again.
+for record in "$first"/dist/*.buildinfo; do
+  deb=${record%.buildinfo}.deb
+  grep -q " $(sha256sum <"$deb" | cut -c1-64) [0-9]* ${deb##*/}\$" "$record" ||
+    fail "${record##*/} does not give the sum of ${deb##*/}"
+  grep -q '^ qt6-base-dev (= ' "$record" || fail "${record##*/} does not list the chroot's Qt"
+done
 for tree in "${trees[@]:1}"; do
   [ "$(cd "$tree/dist" && ls)" = "$artefacts" ] || fail "the releases in $first and $tree hold other files"
   differ=()

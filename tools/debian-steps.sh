@@ -42,8 +42,9 @@ source_archive() {
 # make_source_package COMMIT DIR: into DIR, the source archive tarvolen-VERSION.tar.xz, the same
 # file under Debian's name for it, and the Debian source package (.dsc, .debian.tar.xz) of
 # packaging/debian/ with the project's home written in.
-make_source_package() {
+make_source_package() (
   local commit=$1 dir=$2 version unpacked home
+  umask 022 # the modes in the archives are the commit's, not the user's umask
   rm -rf "$dir"
   mkdir -p "$dir"
   version=$(git show "$commit:CMakeLists.txt" | project_field VERSION)
@@ -63,7 +64,7 @@ make_source_package() {
     dpkg-source --build "tarvolen-$version" >source.log
   ) || { cat "$dir/source.log" >&2; return 1; }
   rm -rf "$unpacked"
-}
+)
 
 # ensure_chroot RELEASE TARBALL ARCHIVE SECURITY_ARCHIVE: a minimal build chroot of the release
 # in TARBALL, made anew when missing or older than a week; its log beside it.
