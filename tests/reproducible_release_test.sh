@@ -84,6 +84,18 @@ for record in "$first"/dist/*.buildinfo; do
     fail "${record##*/} does not give the sum of ${deb##*/}"
   grep -q '^ qt6-base-dev (= ' "$record" || fail "${record##*/} does not list the chroot's Qt"
 done
+# The source package is the same whatever the builder's git settings and umask.
+printf '[core]\n\tautocrlf = true\n\teol = crlf\n[tar]\n\tumask = 077\n' >"$work/gitconfig"
+(
+  umask 077
+  cd "$first"
+  GIT_CONFIG_GLOBAL=$work/gitconfig bash -c '. tools/debian-steps.sh && make_source_package HEAD "$1"' \
+    make_source_package "$work/source-package" >/dev/null
+) || fail "the source package could not be made with the user's own git settings"
+for file in "$first"/dist/*.tar.xz "$first"/dist/*.dsc; do
+  cmp -s "$file" "$work/source-package/${file##*/}" ||
+    fail "${file##*/} differs when made with autocrlf, eol=crlf and tar.umask=077 and umask 077"
+done
 for tree in "${trees[@]:1}"; do
   [ "$(cd "$tree/dist" && ls)" = "$artefacts" ] || fail "the releases in $first and $tree hold other files"
   differ=()

@@ -28,14 +28,20 @@ debian_archive() {
     sed -n 1p
 }
 
+# archive_as_committed ARGUMENTS...: git archive in tar form, of the files as committed: the
+# user's settings of line endings, of the modes of tar entries and of attributes files of their
+# own change no byte; every setting is git's default.
+archive_as_committed() {
+  GIT_ATTR_NOSYSTEM=1 git -c core.autocrlf=false -c core.eol=lf -c tar.umask=0002 \
+    -c core.attributesFile=/dev/null archive --format=tar "$@"
+}
+
 # source_archive COMMIT FILE: the commit's files as tarvolen-VERSION/ in a tar.xz, dated by the
-# commit, as committed whatever the user's git settings (line endings, umask, attributes).
+# commit.
 source_archive() {
   local commit=$1 file=$2 version
   version=$(git show "$commit:CMakeLists.txt" | project_field VERSION)
-  git -c core.autocrlf=false -c core.eol=lf -c tar.umask=0022 \
-    archive --format=tar --prefix="tarvolen-$version/" "$commit" |
-    xz -6 --threads=1 >"$file.part"
+  archive_as_committed --prefix="tarvolen-$version/" "$commit" | xz -6 --threads=1 >"$file.part"
   mv "$file.part" "$file"
 }
 
@@ -44,14 +50,14 @@ source_archive() {
 # packaging/debian/ with the project's home written in.
 make_source_package() (
   local commit=$1 dir=$2 version unpacked home
-  umask 022 # the modes in the archives are the commit's, not the user's umask
+  umask 022 # new files are made as on any machine, whatever the user's umask
   rm -rf "$dir"
   mkdir -p "$dir"
   version=$(git show "$commit:CMakeLists.txt" | project_field VERSION)
   source_archive "$commit" "$dir/tarvolen-$version.tar.xz"
   ln "$dir/tarvolen-$version.tar.xz" "$dir/tarvolen_$version.orig.tar.xz"
   unpacked=$dir/tarvolen-$version
-  tar -xf "$dir/tarvolen-$version.tar.xz" -C "$dir"
+  tar -xpf "$dir/tarvolen-$version.tar.xz" -C "$dir"
   cp -a "$unpacked/packaging/debian" "$unpacked/debian"
   home=$(homepage_url "$unpacked")
   find "$unpacked/debian" -type f -exec sed -i "s|@HOMEPAGE_URL@|$home|g" {} +
@@ -98,9 +104,14 @@ ensure_chroot() {
 with_subids() {
   local user
   user=$(id -un)
-  if [ "$(id -u)" -ne 0 ] || grep -q "^$user:" /etc/subuid 2>/dev/null; then
+  if grep -q "^$user:" /etc/subuid 2>/dev/null; then
     "$@"
     return
+  fi
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "build-debian: $user has no subordinate ids in /etc/subuid, which sbuild's user namespaces need;" \
+      "give some with: sudo usermod --add-subuids 100000-165535 --add-subgids 100000-165535 $user" >&2
+    return 1
   fi
   unshare --mount --propagation private -- bash -c '
     set -e
