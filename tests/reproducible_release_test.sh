@@ -74,7 +74,7 @@ cmp -s "$first/dist/tarvolen-$version.tar.xz" "$first/dist/tarvolen_$version.ori
   fail "the Debian source package's archive is not the source archive"
 # The source archive is the commit's files, no more and no fewer.
 diff <(git -C "$source" ls-tree -r --name-only HEAD) \
-  <(tar -tJf "$first/dist/tarvolen-$version.tar.xz" | sed -n "s|^tarvolen-$version/||p" | grep -v '/$') ||
+  <(tar -tJf "$first/dist/tarvolen-$version.tar.xz" | sed -n "s|^tarvolen-$version/||p" | grep -v -e '/$' -e '^$') ||
   fail "the source archive does not hold the commit's files"
 # Each .buildinfo is Debian's record of its .deb: the package's sum, and the versions of every
 # package in the chroot it was built in, with which the same bytes come again.
