@@ -4,6 +4,7 @@
 #   . "$(dirname "$(realpath "$0")")/desktop_test.sh"
 #   on_own_x_server "$@"      # runs the script again on an X server of its own
 #   in_own_bus_session "$@"   # runs it again in a D-Bus session of its own
+#   with_fixed_addresses "$@" # runs it again without address randomisation, for Wine
 #   begin_test                # $work, $pids, and fail
 #
 # A test says more on failure in a function describe_failure of its own, and keeps a picture
@@ -18,6 +19,13 @@ test_helpers=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 on_own_x_server() {
   [ "${TARVOLEN_OWN_X_SERVER:-}" = "$test_script" ] && return 0
   exec env TARVOLEN_OWN_X_SERVER="$test_script" "$test_helpers/with_x_server.sh" "$test_script" "$@"
+}
+# Wine's start fails now and then in a randomised address layout (see tools/wine-run): a test
+# that runs Wine runs without address randomisation, as do all the processes it starts.
+with_fixed_addresses() {
+  [ "${TARVOLEN_FIXED_ADDRESSES:-}" = "$test_script" ] && return 0
+  exec env TARVOLEN_FIXED_ADDRESSES="$test_script" \
+    setarch "$(uname -m)" --addr-no-randomize "$test_script" "$@"
 }
 in_own_bus_session() {
   [ "${TARVOLEN_OWN_BUS:-}" = "$test_script" ] && return 0

@@ -34,6 +34,7 @@ failing_uninstaller=$(realpath "$3")
 setup=$packages/Tarvolen-1.1-win64-setup.exe
 . "$(dirname "$(realpath "$0")")/desktop_test.sh"
 on_own_x_server "$@"
+with_fixed_addresses "$@"
 begin_test
 failure_pictures=$packages
 # What the prefix holds of Tarvolen at a failure: its files and its entries, for a failure that

@@ -11,6 +11,7 @@ set -euo pipefail
 packages=$(realpath "$1")
 . "$(dirname "$(realpath "$0")")/desktop_test.sh"
 on_own_x_server "$@"
+with_fixed_addresses "$@"
 begin_test
 failure_pictures=$packages
 describe_failure() { show_stderr "$work"/stderr-*; }
