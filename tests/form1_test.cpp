@@ -33,7 +33,7 @@
 #include "tests/offscreen_screens.h"
 #include "tests/when_modal_opens.h"
 #include "tests/window_test_environment.h"
-#include "ui/accessible_windows.h"
+#include "ui/accessibility.h"
 #include "ui/application.h"
 #include "ui/pictures.h"
 #include "ui/qt_translations.h"
@@ -105,7 +105,7 @@ class Form1Test : public QObject {
   Q_OBJECT
 
  public:
-  Form1Test() { InstallAccessibleModalWindows(); }  // as the program sets it up
+  Form1Test() { InstallAccessibleWidgets(); }  // as the program sets it up
 
  private:
   std::unique_ptr<Form1> form_;
@@ -171,6 +171,8 @@ class Form1Test : public QObject {
   void ArrowsStayCrispAtEveryScale_data();
   void ArrowsStayCrispAtEveryScale();
   void AccessibleNames();
+  void ConversionsAreToldToScreenReaders();
+  void AFieldIsOneRunOfTextToScreenReaders();
   void PicturesComeAtTwiceTheSizeForDenseScreens();
   void OkSpeaksTheUsersLanguage();
   void ApplicationSetUpAsTheProgramEntryDoes();
@@ -834,6 +836,104 @@ void Form1Test::ApplicationSetUpAsTheProgramEntryDoes() {
   QCOMPARE(ok, QString("确定"));
   QCOMPARE(QGuiApplication::desktopFileName(), QString("org.tarvolen.Tarvolen"));
   QCOMPARE(QApplication::style()->name(), QString("fusion"));
+}
+
+namespace {
+
+// The texts of a notification each time it comes into view, as screen readers hear it then.
+class NotificationsHeard : public QObject {
+ public:
+  explicit NotificationsHeard(QWidget* window) {
+    for (auto* widget : window->findChildren<QWidget*>()) {
+      if (QAccessible::queryAccessibleInterface(widget)->role() == QAccessible::Notification)
+        widget->installEventFilter(this);
+    }
+  }
+  std::vector<QString> texts;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show)
+      texts.push_back(QAccessible::queryAccessibleInterface(watched)->text(QAccessible::Name));
+    return false;
+  }
+};
+
+}  // namespace
+
+// A reader speaks no change in a field without the focus: each conversion that writes results
+// tells them as a notification, the same ones twice too; one that shows a message tells none.
+void Form1Test::ConversionsAreToldToScreenReaders() {
+  NotificationsHeard heard(form_.get());
+  Fill({"12", "33", "4.7"}, 0);
+  Click("Command1");
+  Click("Command1");
+  Fill({"", "", ""}, 0);
+  Click("Command2");
+  const QString triangle = "R12 = 129.26 千欧，R23 = 50.63 千欧，R31 = 18.41 千欧";
+  const QString star = "R1 = 12.00 千欧，R2 = 33.00 千欧，R3 = 4.70 千欧";
+  QCOMPARE(heard.texts, (std::vector<QString>{triangle, triangle, star}));
+
+  Field("Text2")->clear();
+  WhenModalOpens watch([](QWidget* modal) { modal->close(); });
+  Click("Command1");
+  QVERIFY(watch.Opened());
+  QCOMPARE(heard.texts.size(), 3u);  // the message is heard, and nothing else
+}
+
+// Qt's line edit reports an empty run of attributes at every offset, and Orca, which joins the
+// runs, then drops a field's last character: a field's text is one run, read and edited as Qt's
+// own line edit is, each edit one that Ctrl+Z takes back.
+void Form1Test::AFieldIsOneRunOfTextToScreenReaders() {
+  QLineEdit* field = Field("Text4");
+  field->setText("129.26");
+  field->repaint();  // where the text stands is worked out as it is painted
+  QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(field);
+  QCOMPARE(heard->role(), QAccessible::EditableText);
+  QCOMPARE(heard->text(QAccessible::Value), QString("129.26"));
+  QVERIFY(heard->state().editable);
+  QAccessibleTextInterface* text = heard->textInterface();
+  QVERIFY(text != nullptr);
+  QCOMPARE(text->characterCount(), 6);
+  for (int offset : {0, 3, 5}) {
+    int start = -1;
+    int end = -1;
+    text->attributes(offset, &start, &end);
+    QCOMPARE(std::make_pair(start, end), std::make_pair(0, 6));
+  }
+  int start = -1;
+  int end = -1;
+  QCOMPARE(text->textAtOffset(5, QAccessible::CharBoundary, &start, &end), QString("6"));
+  QCOMPARE(std::make_pair(start, end), std::make_pair(5, 6));
+  QCOMPARE(text->textAtOffset(2, QAccessible::WordBoundary, &start, &end), QString("129.26"));
+  QCOMPARE(text->textAtOffset(2, QAccessible::LineBoundary, &start, &end), QString("129.26"));
+  QCOMPARE(text->textBeforeOffset(3, QAccessible::CharBoundary, &start, &end), QString("9"));
+  QCOMPARE(text->textAfterOffset(3, QAccessible::CharBoundary, &start, &end), QString("2"));
+  QCOMPARE(text->textAfterOffset(5, QAccessible::CharBoundary, &start, &end), QString());
+
+  // Tabbed onto, the whole text is selected, as the reader says.
+  field->setFocus(Qt::TabFocusReason);
+  QCOMPARE(text->selectionCount(), 1);
+  text->selection(0, &start, &end);
+  QCOMPARE(std::make_pair(start, end), std::make_pair(0, 6));
+  QCOMPARE(text->cursorPosition(), field->cursorPosition());
+
+  // A character's box is where the line edit puts the cursor on a click into it.
+  const QRect six = text->characterRect(5);
+  QVERIFY(six.isValid());
+  QCOMPARE(text->offsetAtPoint(six.center() - QPoint(1, 0)),
+           field->cursorPositionAt(field->mapFromGlobal(six.center() - QPoint(1, 0))));
+  QCOMPARE(field->cursorPositionAt(field->mapFromGlobal(QPoint(six.left() + 1, six.center().y()))),
+           5);
+  QCOMPARE(field->cursorPositionAt(field->mapFromGlobal(QPoint(six.right(), six.center().y()))), 6);
+
+  heard->editableTextInterface()->replaceText(0, 3, "47");
+  QCOMPARE(field->text(), QString("47.26"));
+  heard->editableTextInterface()->deleteText(2, 5);
+  QCOMPARE(field->text(), QString("47"));
+  QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(field->text(), QString("129.26"));
 }
 
 void Form1Test::PicturesComeAtTwiceTheSizeForDenseScreens() {

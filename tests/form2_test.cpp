@@ -13,7 +13,7 @@
 #include "tests/offscreen_screens.h"
 #include "tests/when_modal_opens.h"
 #include "tests/window_test_environment.h"
-#include "ui/accessible_windows.h"
+#include "ui/accessibility.h"
 #include "ui/form1.h"
 #include "ui/placement.h"
 
@@ -29,7 +29,7 @@ class Form2Test : public QObject {
   Q_OBJECT
 
  public:
-  Form2Test() { InstallAccessibleModalWindows(); }  // as the program sets it up
+  Form2Test() { InstallAccessibleWidgets(); }  // as the program sets it up
 
  private:
   std::unique_ptr<Form1> form1_;

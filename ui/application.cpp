@@ -6,7 +6,7 @@
 #include <windows.h>
 #endif
 
-#include "ui/accessible_windows.h"
+#include "ui/accessibility.h"
 #include "ui/qt_translations.h"
 
 void SetUpApplication(QApplication& application) {
@@ -16,7 +16,7 @@ void SetUpApplication(QApplication& application) {
   QApplication::setStyle(QStringLiteral("Fusion"));
   InstallQtTranslations(application);
   QGuiApplication::setDesktopFileName(QStringLiteral(TARVOLEN_APP_ID));
-  InstallAccessibleModalWindows();
+  InstallAccessibleWidgets();
 #ifdef Q_OS_WIN
   // The installer and the uninstaller look for this mutex to ask the user to close Tarvolen
   // before they replace or remove its files. In the global namespace it is seen from every

@@ -15,6 +15,7 @@
 #include <array>
 #include <limits>
 
+#include "ui/accessibility.h"
 #include "ui/keys.h"
 #include "ui/pictures.h"
 #include "ui/twips.h"
@@ -242,6 +243,7 @@ Form1::Form1(QWidget* parent)
     setTabOrder(focus_order[i - 1], focus_order[i]);
   }
   fields_[0]->setFocus();
+  announcer_ = new Announcer(this);
 
   const std::array<QAbstractButton*, 4> buttons{command1, command2, command3, command4};
   for (QAbstractButton* button : buttons) button->installEventFilter(this);
@@ -343,6 +345,8 @@ void Form1::SetText(conversion::Field field, std::string_view text) {
   target->selectAll();
   target->insert(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
   target->setCursorPosition(0);
+  const QString role = glyphs_[Index(field)]->accessibleName();
+  results_ << QStringLiteral("%1 = %2 千欧").arg(role, target->text());
 }
 
 void Form1::ShowMessage(std::string_view message) {
@@ -353,8 +357,23 @@ void Form1::ShowMessage(std::string_view message) {
   box.exec();
 }
 
-void Form1::ConvertStarToTriangle() { conversion::ConvertStarToTriangle(*this); }
+void Form1::ConvertStarToTriangle() {
+  results_.clear();
+  conversion::ConvertStarToTriangle(*this);
+  AnnounceResults();
+}
 
-void Form1::ConvertTriangleToStar() { conversion::ConvertTriangleToStar(*this); }
+void Form1::ConvertTriangleToStar() {
+  results_.clear();
+  conversion::ConvertTriangleToStar(*this);
+  AnnounceResults();
+}
+
+// A screen reader speaks no change in a field that has no focus, and the focus stays on the
+// button: the results are told to it, all three at once, each time, repeats too.
+void Form1::AnnounceResults() {
+  if (!results_.isEmpty()) announcer_->Announce(results_.join(QStringLiteral("，")));
+  results_.clear();
+}
 
 void Form1::EndProgram() { QCoreApplication::quit(); }

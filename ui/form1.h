@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "conversion/commands.h"
 
+class Announcer;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -53,9 +55,12 @@ class Form1 : public QWidget, public conversion::FieldPanel {
   void AddRow(QGroupBox* frame, const GroupColumns& columns, int row, int field,
               const QString& role);
   void ShowGlyphs();
+  void AnnounceResults();
 
   std::array<QLineEdit*, 6> fields_{};
   std::array<QLabel*, 6> glyphs_{};
   std::array<std::pair<QToolButton*, QString>, 2> arrows_{};  // Command1 and Command2
+  Announcer* announcer_ = nullptr;
+  QStringList results_;    // what the conversion under way has written, as a reader says it
   qreal glyph_ratio_ = 0;  // the device pixel ratio the glyphs and arrows were last picked for
 };
