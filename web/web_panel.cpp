@@ -4,8 +4,7 @@
 
 #include <emscripten/emscripten.h>
 
-#include <cstdlib>
-#include <memory>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,17 +12,16 @@
 
 namespace {
 
-// The field's text as UTF-8, in memory the caller frees.
-EM_JS(char*, FieldText, (int number),
-      { return allocateUTF8(document.getElementById("Text" + number).value); });
+// The length of the field's text in UTF-8 bytes, and the text itself copied into memory of that
+// length and one more: a text may hold U+0000 anywhere, so its length is not where a NUL is.
+EM_JS(int, FieldTextSize, (int number),
+      { return lengthBytesUTF8(document.getElementById("Text" + number).value); });
+EM_JS(void, CopyFieldText, (int number, char* text, int size),
+      { stringToUTF8(document.getElementById("Text" + number).value, text, size + 1); });
 
-// Writes a result so that its leading digits show, with nothing selected.
-EM_JS(void, SetFieldText, (int number, const char* text, int length), {
-  const field = document.getElementById("Text" + number);
-  field.value = UTF8ToString(text, length);
-  field.setSelectionRange(0, 0);
-  field.scrollLeft = 0;
-});
+// The page writes a result as the desktop does (page.js).
+EM_JS(void, SetFieldText, (int number, const char* text, int length),
+      { writeResult(number, UTF8ToString(text, length)); });
 
 EM_JS(void, OpenMessage, (const char* text, int length),
       { showMessage(UTF8ToString(text, length)); });
@@ -33,8 +31,11 @@ int Number(conversion::Field field) { return static_cast<int>(field) + 1; }
 class PagePanel final : public conversion::FieldPanel {
  public:
   std::string Text(conversion::Field field) const override {
-    const std::unique_ptr<char, decltype(&std::free)> text(FieldText(Number(field)), &std::free);
-    return text ? std::string(text.get()) : std::string();
+    const int size = FieldTextSize(Number(field));
+    std::string text(static_cast<std::size_t>(size) + 1, '\0');
+    CopyFieldText(Number(field), text.data(), size);
+    text.resize(static_cast<std::size_t>(size));
+    return text;
   }
 
   void SetText(conversion::Field field, std::string_view text) override {

@@ -53,6 +53,12 @@ function puppeteerPage(page, engine) {
     type: (selector, text) => page.type(selector, text),
     click: (selector) => page.click(selector),
     press: (key) => page.keyboard.press(key),
+    // Ctrl with a key, as Ctrl+Z.
+    async shortcut(key) {
+      await page.keyboard.down("Control");
+      await page.keyboard.press(key);
+      await page.keyboard.up("Control");
+    },
     screenshot: (path) => page.screenshot({path}),
     close: () => page.close(),
   };
@@ -211,6 +217,7 @@ async function openWebKit(modules) {
         },
         click: async (selector) => (await driver.findElement(By.css(selector))).click(),
         press: (key) => driver.actions().sendKeys(keys[key] ?? key).perform(),
+        shortcut: (key) => driver.actions().keyDown(Key.CONTROL).sendKeys(key).keyUp(Key.CONTROL).perform(),
         screenshot: async (path) => writeFileSync(path, Buffer.from(await driver.takeScreenshot(), "base64")),
         close: async () => {},
       };

@@ -126,6 +126,58 @@ check("计算原理 opens the formula dialog, modal, through any number of Escap
   await focusReturnsTo(page, "Command3");
 }, {width: 800, height: 700});
 
+check("Ctrl+Z in a result field brings back what was there, Ctrl+Y the result, as on the desktop", async (page) => {
+  await fill(page, TRIANGLE, ["9"]);
+  await fill(page, STAR, ["1", "2", "3"]);
+  await page.click("#Command1");
+  assert.deepEqual(await values(page, TRIANGLE), ["3.67", "11.00", "5.50"]);
+  await page.click("#Text4");
+  await page.shortcut("z");
+  assert.deepEqual(await values(page, TRIANGLE), ["9", "11.00", "5.50"]);
+  await page.shortcut("y");
+  assert.deepEqual(await values(page, TRIANGLE), ["3.67", "11.00", "5.50"]);
+  await page.click("#Text5");
+  await page.shortcut("z");
+  assert.deepEqual(await values(page, TRIANGLE), ["3.67", "", "5.50"]);
+  // What the user types after a conversion is the browser's to undo (WebKitGTK's undo is not
+  // reached through WebDriver): the field never goes back past the user's edit to before the
+  // conversion.
+  await page.type("#Text6", "1");
+  await page.shortcut("z");
+  const [edited] = await values(page, ["Text6"]);
+  assert.match(edited, page.engine === "webkit" ? /^1?5\.501?$/ : /^5\.50$/);
+});
+
+check("a result wider than its field: its leading digits, cut with an ellipsis, whole in its tooltip", async (page) => {
+  // The field scrolled to the end of a long text the user typed, as a caret at its end leaves it.
+  await fill(page, TRIANGLE, ["98765432109876543210987654321"]);
+  await fill(page, STAR, ["123456789", "123456789", "123456789"]);
+  await page.click("#Command1");
+  const shown = await page.run((ids) => ids.map((id) => {
+    const field = document.getElementById(id);
+    return {value: field.value, title: field.title, scrolled: field.scrollLeft, cut: field.scrollWidth > field.clientWidth,
+            ellipsis: getComputedStyle(field).textOverflow};
+  }), TRIANGLE);
+  for (const field of shown) {
+    assert.deepEqual(field, {value: "370370367.00", title: "370370367.00", scrolled: 0, cut: true, ellipsis: "ellipsis"});
+  }
+  await fill(page, STAR, ["1", "2", "3"]);
+  await page.click("#Command1");
+  assert.deepEqual(await page.run((ids) => ids.map((id) => document.getElementById(id).hasAttribute("title")), TRIANGLE),
+                   [false, false, false]);
+});
+
+check("U+0000 at a field's start reads as README's rules say, not as a blank field", async (page) => {
+  await page.run(() => {
+    document.getElementById("Text4").value = "\u00005";
+    document.getElementById("Text5").value = "1";
+    document.getElementById("Text6").value = "1";
+  });
+  await page.click("#Command2");
+  assert.equal(await isOpen(page, "Message"), false);
+  assert.deepEqual(await values(page, STAR), ["0.00", "0.00", "0.50"]);
+});
+
 check("退出 starts again with every field empty and the focus in Text1", async (page) => {
   await fill(page, ALL, ["1", "2", "3", "4", "5", "6"]);
   await page.click("#Command4");
@@ -466,6 +518,9 @@ async function whatAScreenReaderHears(chromium) {
       assert.deepEqual(fields.map((n) => `${n.name} ${n.description}`),
                        ["星形 R1 千欧", "星形 R2 千欧", "星形 R3 千欧", "三角形 R12 千欧", "三角形 R23 千欧", "三角形 R31 千欧"]);
       assert.ok((await heard(page)).some((n) => n.role === "heading" && n.level === 1), "no heading");
+      // The window's group, which a reader names each time the focus comes into it.
+      assert.deepEqual((await heard(page)).filter((n) => n.role === "group" && !n.name.startsWith("星形") &&
+                                                   !n.name.startsWith("三角形")).map((n) => n.name), ["Tarvolen"]);
       // The pictures beside the fields say what the fields' names already say.
       assert.deepEqual((await heard(page)).filter((n) => n.role === "image").map((n) => n.name), [], "pictures read aloud");
       // Each conversion's results, once, where a screen reader announces them without moving.

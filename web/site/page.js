@@ -126,6 +126,56 @@ function runConversion(name) {
   document.getElementById("Results").replaceChildren(line);
 }
 
+// A result is written as the desktop writes it: its leading digits shown, nothing selected, and
+// Ctrl+Z in the field bringing back what was there (Ctrl+Y or Ctrl+Shift+Z the result again).
+// Browsers keep no undo for a value a script sets, so the page keeps the one step itself; once
+// the user edits the field, the browser's own undo takes over.
+const written = new Map();
+function writeResult(number, text) {
+  const field = document.getElementById("Text" + number);
+  written.set(field.id, {before: field.value, after: text, undone: false});
+  showValue(field, text);
+}
+
+function showValue(field, text) {
+  field.value = text;
+  field.setSelectionRange(0, 0);
+  field.scrollLeft = 0;
+  showWholeValue(field);
+}
+
+// A value wider than its field is cut at the field's edge, where CSS marks the cut with an
+// ellipsis; the whole value is the field's tooltip.
+function showWholeValue(field) {
+  if (field.scrollWidth > field.clientWidth) field.title = field.value;
+  else field.removeAttribute("title");
+}
+
+function undoKey(event) {
+  if (!(event.ctrlKey || event.metaKey) || event.altKey) return null;
+  const key = event.key.toLowerCase();
+  if (key === "z") return event.shiftKey ? "redo" : "undo";
+  if (key === "y" && !event.shiftKey) return "redo";
+  return null;
+}
+
+document.addEventListener("keydown", (event) => {
+  const step = written.get(event.target.id);
+  const asked = step && undoKey(event);
+  if (!asked) return;
+  const field = event.target;
+  if (asked === "undo" && !step.undone && field.value === step.after) {
+    showValue(field, step.before);
+    step.undone = true;
+  } else if (asked === "redo" && step.undone && field.value === step.before) {
+    showValue(field, step.after);
+    step.undone = false;
+  } else {
+    return;
+  }
+  event.preventDefault();
+});
+
 function convert(name) {
   if (core === "ready") runConversion(name);
   else if (core === "loading") waitingClicks.push(name);
@@ -146,7 +196,8 @@ function bringIntoView(elements) {
 // A page cannot end itself, and a closed tab is not the user's to close for them: 退出 starts
 // again, as the program does when started anew, with every field empty.
 function startAgain() {
-  for (let number = 1; number <= 6; ++number) document.getElementById("Text" + number).value = "";
+  for (let number = 1; number <= 6; ++number) showValue(document.getElementById("Text" + number), "");
+  written.clear();
   document.getElementById("Results").replaceChildren();
   document.getElementById("Text1").focus();
 }
@@ -172,7 +223,12 @@ document.addEventListener("click", (event) => {
     ACTIONS[button.id](button);
   }
 });
-document.addEventListener("input", () => { pageUsed = true; });
+document.addEventListener("input", (event) => {
+  pageUsed = true;
+  if (!event.target.classList?.contains("field")) return;
+  written.delete(event.target.id);  // the user's edit: the browser's own undo from here
+  showWholeValue(event.target);
+});
 // Dialog events do not bubble: they are heard on their way down.
 document.addEventListener("close", (event) => {
   if (event.target.localName === "dialog") restoreFocus();
