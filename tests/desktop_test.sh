@@ -46,7 +46,8 @@ end_test() {
   for prefix in "$work"/prefix*; do
     [ -d "$prefix" ] && { WINEPREFIX=$prefix wineserver -k 2>/dev/null || true; }
   done
-  rm -rf "$work"
+  # A browser's helpers may still be writing their profile as they end.
+  rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work"; }
 }
 
 fail() {

@@ -133,7 +133,7 @@ check_heard() {
     grep -qE -- "$pattern" <<<"$heard" && missed+="  heard \"$pattern\""$'\n'
   done
   if [ -z "$missed" ]; then
-    echo "ok: $name"
+    echo "ok: $name: heard $(grep . <<<"$heard" | sed 's/^/"/; s/$/"/' | paste -sd ' ')"
     return 0
   fi
   printf 'FAIL: %s\n%s  all that Orca said:\n%s\n' "$name" "$missed" "$(sed 's/^/    /' <<<"$heard")"

@@ -6,6 +6,8 @@
 # closing it.
 #
 #   screen_reader_test.sh desktop TARVOLEN
+#   screen_reader_test.sh chromium|firefox SITE    # the site's folder, served on loopback
+#   screen_reader_test.sh chromium|firefox PAGE    # the page in one file, from disk
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
 . "$here/desktop_test.sh"
@@ -24,6 +26,19 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 pids+=($!)
 start_orca
 
+# The address of the page, in $address: the one file from disk, or the site from a server of the
+# test's own.
+page_address() {
+  address=file://$target
+  [ -f "$target" ] && return
+  node --input-type=module -e "
+    import { serve } from '$(dirname "$here")/tools/static_server.mjs';
+    console.log((await serve(process.argv[1])).url);" "$target" >"$work/server-address" 2>&1 &
+  pids+=($!)
+  within 10 grep -q '^http' "$work/server-address" || fail "no server: $(cat "$work/server-address")"
+  address=$(cat "$work/server-address")
+}
+
 case $kind in
   desktop)
     before=$(stat -c %s "$work/orca.log")
@@ -31,11 +46,41 @@ case $kind in
     pids+=($!)
     [ -n "$(window_named '^Tarvolen V1\.1' "$!")" ] || fail "no main window"
     ;;
+  chromium)
+    page_address
+    before=$(stat -c %s "$work/orca.log")
+    sandbox=()
+    [ "$(id -u)" = 0 ] && sandbox=(--no-sandbox)  # root may not use its sandbox
+    ACCESSIBILITY_ENABLED=1 chromium "${sandbox[@]}" --user-data-dir="$work/chromium" \
+      --no-first-run --no-default-browser-check --disable-gpu --lang=zh-CN \
+      --force-renderer-accessibility --window-position=0,0 --window-size=1000,700 \
+      "$address" >"$work/stderr-chromium" 2>&1 &
+    pids+=($!)
+    ;;
+  firefox)
+    page_address
+    before=$(stat -c %s "$work/orca.log")
+    mkdir -p "$work/firefox"
+    cat >"$work/firefox/user.js" <<'PREFS'
+user_pref("browser.shell.checkDefaultBrowser", false);
+user_pref("browser.aboutwelcome.enabled", false);
+user_pref("browser.startup.homepage_override.mstone", "ignore");
+user_pref("datareporting.policy.dataSubmissionEnabled", false);
+user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
+user_pref("browser.tabs.warnOnClose", false);
+user_pref("intl.locale.requested", "zh-CN");
+PREFS
+    GNOME_ACCESSIBILITY=1 firefox-esr --no-remote --profile "$work/firefox" --width 1000 --height 700 \
+      "$address" >"$work/stderr-firefox" 2>&1 &
+    pids+=($!)
+    ;;
   *) fail "no such kind: $kind" ;;
 esac
-# Orca follows the window: it names the window as it becomes active.
-within 20 bash -c "tail -c +$((before + 1)) '$work/orca.log' | grep -aq 'SPEECH OUTPUT: .Tarvolen V1'" ||
-  fail "Orca never named the window:"$'\n'"$(said_since "$before")"
+# Orca follows the window: it names the program's window as it becomes active, the page's first
+# field as the page puts the focus there.
+first=$([ "$kind" = desktop ] && echo 'Tarvolen V1' || echo '星形 R1')
+within 30 bash -c "tail -c +$((before + 1)) '$work/orca.log' | grep -aq 'SPEECH OUTPUT: .$first'" ||
+  fail "Orca never said \"$first\":"$'\n'"$(said_since "$before")"
 orca_quiet
 
 results='R12 = 129\.26 千欧，R23 = 50\.63 千欧，R31 = 18\.41 千欧'
@@ -58,5 +103,7 @@ for scenario in "${scenarios[@]}"; do
   said=$(awaited=$once heard "${key_list[@]}")
   check_heard "$name" "$said" "$once" "$never" || failed=$((failed + 1))
 done
+# TARVOLEN_ORCA_LOG=FILE keeps all that Orca wrote, events and all, for a closer look.
+[ -z "${TARVOLEN_ORCA_LOG:-}" ] || tr -d '\r' <"$work/orca.log" >"$TARVOLEN_ORCA_LOG"
 echo "$((${#scenarios[@]} - failed)) passed, $failed failed"
 [ "$failed" -eq 0 ]

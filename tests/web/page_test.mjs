@@ -76,7 +76,8 @@ check("the message for blank fields, closed by Enter, Escape and 确定, changes
     assert.equal(await isOpen(page, "Message"), true);
     assert.equal(await text(page, "MessageCaption"), "Mervane");
     assert.equal(await text(page, "MessageText"), "请填写星形的每个电阻值！");
-    assert.equal(await focused(page), "MessageOk");
+    // The focus on the box itself, where a screen reader reads it; Tab reaches 确定.
+    assert.equal(await focused(page), "Message");
     await close();
     assert.equal(await isOpen(page, "Message"), false);
     await focusReturnsTo(page, "Command1");
@@ -108,6 +109,8 @@ check("计算原理 opens the formula dialog, modal, through any number of Escap
   });
   assert.match(described, /^1\. 星形电阻转换为三角形电阻:\nR12 = \(R1×R2 \+ R2×R3 \+ R3×R1\) \/ R3\n/);
   await formulaPictureShown(page);
+  assert.equal(await focused(page), "Form2");
+  await page.press("Tab");
   assert.equal(await focused(page), "Form2Command1");
   // Nothing scrolls inside it, so the dialog itself is no extra stop for Tab.
   assert.deepEqual(await page.run(() => {
@@ -326,7 +329,7 @@ try {
           // One message, as on the desktop, where it is modal: the later clicks were never made.
           await waitFor(page, () => document.getElementById("Message").open, [], "the message");
           assert.equal(await text(page, "MessageText"), "请填写星形的每个电阻值！");
-          assert.equal(await focused(page), "MessageOk");
+          assert.equal(await focused(page), "Message");
           await page.press("Enter");
           await focusReturnsTo(page, "Command1");
           assert.equal(await isOpen(page, "Message"), false, "a second message");
@@ -511,7 +514,7 @@ function inChromium(chromium) {
 
 async function whatAScreenReaderHears(chromium) {
   const {open, heard} = inChromium(chromium);
-  await attempt("a screen reader hears the fields, the message as an alert, the formula dialog", async () => {
+  await attempt("a screen reader hears the fields, the window, the results, the message and the formula dialog", async () => {
     const page = await open(hosted.url);
     try {
       const fields = (await heard(page)).filter((n) => n.role === "textbox");
@@ -537,16 +540,28 @@ async function whatAScreenReaderHears(chromium) {
       assert.equal(await page.$eval("#Results", (e) => e.getAttribute("aria-live")), "polite");
       for (const [id, typed] of [["Text1", "1"], ["Text2", "2"], ["Text3", "3"]]) await page.type(`#${id}`, typed);
       await page.click("#Command1");
-      assert.equal(await announced(), "R12 = 3.67 千欧，R23 = 11.00 千欧，R31 = 5.50 千欧");
+      // Written a frame after the conversion, and every other one with a full stop.
+      const announcedSoon = async (wanted) => {
+        for (let i = 0; i < 40 && !wanted.test(await announced()); ++i) await new Promise((done) => setTimeout(done, 50));
+        return announced();
+      };
+      assert.equal(await announcedSoon(/千欧/), "R12 = 3.67 千欧，R23 = 11.00 千欧，R31 = 5.50 千欧");
       await page.click("#Command2");
-      assert.equal(await announced(), "R1 = 1.00 千欧，R2 = 2.00 千欧，R3 = 3.00 千欧");
+      assert.equal(await announcedSoon(/R1 = /), "R1 = 1.00 千欧，R2 = 2.00 千欧，R3 = 3.00 千欧。");
       await page.click("#Command4");
       assert.equal(await announced(), "", "results of values no longer there");
       await page.click("#Command1");
-      const box = (await heard(page)).find((n) => n.role === "alertdialog");
+      const box = (await heard(page)).find((n) => n.role === "dialog");
       assert.equal(box?.name, "Mervane");
-      assert.equal(box.description, "请填写星形的每个电阻值！");
+      assert.equal(box.focused, true);
       assert.equal(box.modal, true);
+      const words = [];
+      const collect = (node) => {
+        if (node.role === "StaticText") words.push(node.name);
+        for (const child of node.children ?? []) collect(child);
+      };
+      collect(box);
+      assert.deepEqual(words, ["Mervane", "请填写星形的每个电阻值！", "确定"]);
       await page.keyboard.press("Enter");
       await page.click("#Command3");
       const nodes = await heard(page);

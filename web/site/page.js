@@ -103,9 +103,19 @@ function showMessage(text) {
   document.getElementById("MessageText").textContent = text;
   if (!dialog.open) {
     returnFocusTo = document.activeElement;
-    dialog.showModal();
+    openModal(dialog);
   }
-  document.getElementById("MessageOk").focus();
+}
+
+// The focus goes to the dialog itself, where a screen reader names it and reads what it says,
+// once, in every engine; Enter or Space there presses its one button, and Tab reaches it. (With
+// the focus on the button, Firefox reads neither; as an alert dialog, Chromium reads it three
+// times.) The results said last are taken back first: Chromium reads a live region again when
+// a modal dialog closes.
+function openModal(dialog) {
+  silenceResults();
+  dialog.showModal();
+  dialog.focus();
 }
 
 const RESULTS = {
@@ -119,11 +129,30 @@ function runConversion(name) {
   if (document.getElementById("Message").open) return;
   const fields = RESULTS[name].map(([id]) => document.getElementById(id));
   bringIntoView(fields);
-  const said = RESULTS[name].map(([, label], i) => `${label} = ${fields[i].value} 千欧`).join("，");
-  // A new node each time, so that the same results twice are announced twice.
-  const line = document.createElement("span");
-  line.textContent = said;
-  document.getElementById("Results").replaceChildren(line);
+  announce(RESULTS[name].map(([, label], i) => `${label} = ${fields[i].value} 千欧`).join("，"));
+}
+
+// The results are told to a screen reader through the live region, emptied first and filled in
+// a later frame, so that each conversion is new text that the reader speaks whole. Orca takes
+// the same text inserted twice in a row for one message repeated, so every other one ends in a
+// full stop, which is not spoken.
+let announcement = 0;  // the latest, so that an earlier one still waiting is dropped
+let withStop = false;
+function announce(said) {
+  const number = silenceResults();
+  requestAnimationFrame(() => setTimeout(() => {
+    if (number !== announcement) return;
+    const line = document.createElement("span");
+    line.textContent = withStop ? `${said}。` : said;
+    withStop = !withStop;
+    document.getElementById("Results").replaceChildren(line);
+  }));
+}
+
+function silenceResults() {
+  document.getElementById("Results").replaceChildren();
+  announcement += 1;
+  return announcement;
 }
 
 // A result is written as the desktop writes it: its leading digits shown, nothing selected, and
@@ -198,14 +227,13 @@ function bringIntoView(elements) {
 function startAgain() {
   for (let number = 1; number <= 6; ++number) showValue(document.getElementById("Text" + number), "");
   written.clear();
-  document.getElementById("Results").replaceChildren();
+  silenceResults();
   document.getElementById("Text1").focus();
 }
 
 function openFormulas(button) {
   returnFocusTo = button;
-  document.getElementById("Form2").showModal();
-  document.getElementById("Form2Command1").focus();
+  openModal(document.getElementById("Form2"));
 }
 
 const ACTIONS = {
@@ -240,6 +268,10 @@ document.addEventListener("cancel", (event) => {
 }, true);
 document.addEventListener("keydown", (event) => {
   if (event.key === "Escape" && event.target.closest && event.target.closest("#Form2")) event.preventDefault();
+  if ((event.key === "Enter" || event.key === " ") && event.target.localName === "dialog") {
+    event.preventDefault();
+    event.target.querySelector("button").click();
+  }
 });
 
 // The window is 491 pixels wide at the user's text size; a narrower screen, or a finger,
