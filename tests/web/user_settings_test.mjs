@@ -54,6 +54,12 @@ const SETTINGS = [
    viewports: [DESKTOP, SMALL_DESKTOP], scale: "2.7"},
   {name: "a default font size of 24", chromium: {default_font_size: 24}, firefox: {"font.size.variable.zh-CN": 24},
    viewports: [DESKTOP, SMALL_DESKTOP], scale: "1.5"},
+  // The system's text scale, which Firefox applies as a zoom of every font, px sizes too, as its
+  // "Zoom text only" does.
+  {name: "the system's text scale at 150 %", firefox: {"ui.textScaleFactor": 150, "browser.display.os-zoom-behavior": 2},
+   viewports: [DESKTOP, SMALL_DESKTOP], scale: "1.5"},
+  {name: "the system's text scale at 200 %", firefox: {"ui.textScaleFactor": 200, "browser.display.os-zoom-behavior": 2},
+   viewports: [DESKTOP, SMALL_DESKTOP], scale: "2"},
   {name: "forced colours with a dark palette", emulate: FORCED_COLOURS,
    firefox: {"browser.display.document_color_use": 2, "browser.display.foreground_color": "#ffffff",
              "browser.display.background_color": "#000000"},
@@ -77,6 +83,7 @@ async function openPage(browser, setting, viewport, url) {
 try {
   for (const setting of SETTINGS) {
     if (engine === "firefox" && !setting.firefox) continue;
+    if (engine === "chromium" && !setting.chromium && !setting.emulate) continue;
     const browser = await openBrowser(engine, modules, {chromium: setting.chromium, firefox: setting.firefox});
     try {
       for (const [place, url] of places) {
@@ -87,6 +94,11 @@ try {
               assert.deepEqual(await misplaced(page), []);
               if (setting.extra) assert.deepEqual(await setting.extra(page), []);
               assert.equal(await page.run(() => document.documentElement.dataset.textScale), setting.scale, "the text scale");
+              // The text grows once, with the window: a field's font is 19 of the window's pixels,
+              // the star's "=" 17 wide.
+              const [font, equals] = await page.run(() => [parseFloat(getComputedStyle(document.getElementById("Text1")).fontSize),
+                                                           document.querySelector(".equals.star").getBoundingClientRect().width]);
+              assert.ok(Math.abs(font / (equals / 17) - 19) < 0.1, `the fields' font is ${font} px beside a ${equals} px "="`);
               const scroll = await page.run(() => document.scrollingElement.scrollWidth);
               assert.ok(scroll <= viewport.width, `the page scrolls sideways: ${scroll} px`);
               await fill(page, STAR, ["1", "2", "3"]);
@@ -106,11 +118,40 @@ try {
     }
   }
 
-  if (engine === "chromium") await phones();
+  if (engine === "chromium") {
+    await phones();
+    await fontSizeChangedWhileOpen();
+  }
 } finally {
   await hosted.close();
 }
 finish();
+
+// A font size changed in the settings while the page is open fires no resize: the page still
+// measures again, and the window grows with its text.
+async function fontSizeChangedWhileOpen() {
+  const browser = await openBrowser("chromium", modules);
+  try {
+    for (const [place, url] of places) {
+      await attempt(`${place}, a default font size of 24 set while the page is open: measured again`, async () => {
+        const page = await browser.newPage(DESKTOP);
+        try {
+          await page.goto(url);
+          await started(page);
+          assert.equal(await page.run(() => document.documentElement.dataset.textScale), "1");
+          const session = await page.puppeteer.createCDPSession();
+          await session.send("Page.setFontSizes", {fontSizes: {standard: 24, fixed: 13}});
+          await waitFor(page, () => document.documentElement.dataset.textScale === "1.5", [], "the page to measure again");
+          assert.deepEqual(await misplaced(page), []);
+        } finally {
+          await page.close();
+        }
+      });
+    }
+  } finally {
+    await browser.close();
+  }
+}
 
 // Phones and tablets, held upright and sideways: the touch layout under any finger, targets
 // of at least 44 pixels, the reading order the order shown, and every result of a conversion

@@ -308,10 +308,26 @@ function arrangeButtons(column) {
   if (buttons.includes(focused) && document.activeElement !== focused) focused.focus();
 }
 
+// How much the browser enlarges every font by itself, a size in px too: Firefox's text zoom
+// ("Zoom text only") and the system's text scale do, a minimum or default font size does not.
+// Read from a text larger than any minimum.
+function fontZoom() {
+  const probe = document.createElement("span");
+  probe.className = "text-probe large";
+  probe.textContent = "国";
+  document.documentElement.append(probe);
+  const zoom = parseFloat(getComputedStyle(probe).fontSize) / 120;
+  probe.remove();
+  return zoom > 0 ? zoom : 1;
+}
+
 function chooseLayout() {
   const root = document.documentElement;
   const scale = textScale();
+  const zoom = fontZoom();
   root.style.setProperty("--text-scale", String(scale));
+  root.style.setProperty("--font-zoom", String(zoom));
+  root.dataset.fontZoom = String(zoom);
   const column = matchMedia("(pointer: coarse)").matches || innerWidth < Math.ceil(WINDOW_WIDTH * scale) + 7;
   root.classList.toggle("column", column);
   root.dataset.textScale = String(scale);
@@ -319,6 +335,19 @@ function chooseLayout() {
 }
 chooseLayout();
 window.addEventListener("resize", chooseLayout);
+// Text zoom and a font size changed in the settings fire no resize: a text of a size in px and
+// one of the default size change their own size with them.
+if ("ResizeObserver" in window) {
+  const watcher = new ResizeObserver(chooseLayout);
+  for (const size of ["", "default"]) {
+    const text = document.createElement("span");
+    text.className = `text-probe ${size}`;
+    text.setAttribute("aria-hidden", "true");
+    text.textContent = "国";
+    document.documentElement.append(text);
+    watcher.observe(text);
+  }
+}
 
 document.addEventListener("readystatechange", () => {
   if (document.readyState !== "interactive") return;
