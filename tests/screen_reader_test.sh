@@ -20,6 +20,10 @@ target=$(realpath "$2")
 describe_failure() { show_stderr "$work"/stderr-*; }
 
 use_chinese_desktop
+# A home of the test's own: the browsers, Orca, openbox and the AT-SPI bus write into it.
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache \
+  XDG_DATA_HOME=$work/home/.local/share
+mkdir -p "$HOME"
 use_window_manager
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 "$(package_program at-spi2-core at-spi-bus-launcher)" --launch-immediately >/dev/null 2>&1 &
