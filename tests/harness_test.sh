@@ -62,11 +62,13 @@ done
 wait
 
 . "$here/x11_windows.sh"
-began=$SECONDS
+# In milliseconds: whole seconds would pass a poll that gave up after one and a bit.
+began=$(date +%s%3N)
 expect 1 "a bounded poll for what never comes fails" within 2 false
-if [ $((SECONDS - began)) -ge 2 ]; then
-  echo "ok: the poll waited its 2 seconds" | tee -a "$work/verdicts"
+waited=$(($(date +%s%3N) - began))
+if [ "$waited" -ge 2000 ]; then
+  echo "ok: the poll waited its 2 seconds ($waited ms)" | tee -a "$work/verdicts"
 else
-  echo "FAIL: the poll gave up after $((SECONDS - began)) of its 2 seconds" | tee -a "$work/verdicts"
+  echo "FAIL: the poll gave up after $waited ms of its 2 seconds" | tee -a "$work/verdicts"
 fi
 finish

@@ -48,6 +48,8 @@ const SMALL_DESKTOP = {width: 800, height: 600};
 const FORCED_COLOURS = [{name: "forced-colors", value: "active"}, {name: "prefers-color-scheme", value: "dark"}];
 // Each setting as each engine spells it; chromium's forced colours are an emulation of its own.
 const SETTINGS = [
+  {name: "a minimum font size of 16", chromium: {minimum_font_size: 16}, firefox: {"font.minimum-size.zh-CN": 16},
+   viewports: [DESKTOP], scale: "1.35"},
   {name: "a minimum font size of 24", chromium: {minimum_font_size: 24}, firefox: {"font.minimum-size.zh-CN": 24},
    viewports: [DESKTOP, SMALL_DESKTOP], scale: "2"},
   {name: "a minimum font size of 32", chromium: {minimum_font_size: 32}, firefox: {"font.minimum-size.zh-CN": 32},
@@ -120,7 +122,7 @@ try {
 
   if (engine === "chromium") {
     await phones();
-    await fontSizeChangedWhileOpen();
+    await changedWhileOpen();
   }
 } finally {
   await hosted.close();
@@ -128,8 +130,8 @@ try {
 finish();
 
 // A font size changed in the settings while the page is open fires no resize: the page still
-// measures again, and the window grows with its text.
-async function fontSizeChangedWhileOpen() {
+// measures again, and the window grows with its text; a window made narrower takes the column.
+async function changedWhileOpen() {
   const browser = await openBrowser("chromium", modules);
   try {
     for (const [place, url] of places) {
@@ -142,6 +144,20 @@ async function fontSizeChangedWhileOpen() {
           const session = await page.puppeteer.createCDPSession();
           await session.send("Page.setFontSizes", {fontSizes: {standard: 24, fixed: 13}});
           await waitFor(page, () => document.documentElement.dataset.textScale === "1.5", [], "the page to measure again");
+          assert.deepEqual(await misplaced(page), []);
+        } finally {
+          await page.close();
+        }
+      });
+      await attempt(`${place}, a window narrowed from 1366 to 400 px while the page is open: one column, nothing sideways`, async () => {
+        const page = await browser.newPage(DESKTOP);
+        try {
+          await page.goto(url);
+          await started(page);
+          await page.puppeteer.setViewport({width: 400, height: 700});
+          await waitFor(page, () => document.documentElement.classList.contains("column"), [], "the one column");
+          const scroll = await page.run(() => document.scrollingElement.scrollWidth);
+          assert.ok(scroll <= 400, `the page scrolls sideways: ${scroll} px`);
           assert.deepEqual(await misplaced(page), []);
         } finally {
           await page.close();
