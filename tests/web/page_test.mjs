@@ -342,6 +342,35 @@ try {
     }
   }
 
+  // Several clicks that meet values are all kept, and carried out in the order made.
+  for (const file of held.filter((name) => name !== "/page.js")) {
+    await attempt(`星形到三角形 then 三角形到星形 while ${file.slice(1)} is still on its way: both carried out, in order`, async () => {
+      const slow = await serve(site, {held: [file]});
+      const page = await browser.newPage();
+      try {
+        const loading = page.goto(slow.url);
+        if (engine === "webkit") await loading;
+        const until = Date.now() + 10000;
+        while (!slow.asked(file) && Date.now() < until) await new Promise((done) => setTimeout(done, 20));
+        assert.ok(slow.asked(file), `${file} was never asked for`);
+        await waitFor(page, () => document.activeElement && document.activeElement.id === "Text1", [], "the page's first screen");
+        await fill(page, STAR, ["12", "33", "4.7"]);
+        await page.click("#Command1");
+        await page.click("#Command2");
+        assert.notEqual(await page.run(() => document.documentElement.dataset.ready), "true");
+        slow.release();
+        await loading;
+        await started(page);
+        await waitFor(page, () => document.getElementById("Text1").value === "12.00", [], "the second click");
+        assert.deepEqual(await values(page, ALL), ["12.00", "33.00", "4.70", "129.26", "50.63", "18.41"]);
+      } finally {
+        slow.release();
+        await page.close();
+        await slow.close();
+      }
+    });
+  }
+
   // The one file copied with a change, in a folder of its own, opened from disk.
   const changedCopy = (change) => {
     const folder = mkdtempSync(join(tmpdir(), "tarvolen-file-"));
