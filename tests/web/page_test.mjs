@@ -796,7 +796,7 @@ async function installingAndReleases(chromium) {
     }
   });
 
-  await attempt("installable; offline after the first visit, the page, the program and the formula picture", async () => {
+  await attempt("installable; offline after the first visit, the page by either address, the program and the formula picture", async () => {
     const offline = await serve(site);
     const page = await open(offline.url);
     try {
@@ -813,6 +813,9 @@ async function installingAndReleases(chromium) {
       assert.deepEqual(await values(wrapped(page), TRIANGLE), ["3.67", "11.00", "5.50"]);
       await page.click("#Command3");
       await page.waitForFunction(() => document.getElementById("Principle").naturalWidth === 451, {timeout: 5000});
+      // The page by its other address, as a bookmark of /index.html has it.
+      await page.goto(new URL("index.html", offline.url).href, {waitUntil: "domcontentloaded"});
+      await page.waitForFunction(() => document.documentElement.dataset.ready === "true");
     } finally {
       await page.close();
     }
