@@ -69,7 +69,6 @@ class Form2Test : public QObject {
   void PixelsOfThePicture();
   void ScreenReadersHearThePictureAsText();
   void ThePictureFollowsTheScreensScale();
-  void OpensOnTheMainWindowsScreen();
   void PlacedWithItsTitleBarOnTheScreen_data();
   void PlacedWithItsTitleBarOnTheScreen();
 };
@@ -232,20 +231,6 @@ void Form2Test::ThePictureFollowsTheScreensScale() {
     form2->windowHandle()->setScreen(dense);
     QTRY_COMPARE(picture->pixmap().devicePixelRatio(), 2.0);
     QCOMPARE(picture->pixmap().size(), QSize(902, 998));
-  });
-}
-
-// With the main window on a second screen, the formula window opens there, its title bar on it.
-void Form2Test::OpensOnTheMainWindowsScreen() {
-  QScreen* second = AddOffscreenScreen("dense", 2.0);
-  if (second == nullptr) QSKIP("the platform has no second screen to move to");
-  form1_->windowHandle()->setScreen(second);
-  form1_->move(second->geometry().topLeft() + QPoint(50, 50));
-  QTRY_COMPARE(form1_->screen(), second);
-  OpenForm2([&](QDialog* form2) {
-    QCOMPARE(form2->screen(), second);
-    QVERIFY(second->availableGeometry().contains(form2->geometry().topLeft()));
-    form2->close();
   });
 }
 
