@@ -327,7 +327,6 @@ function chooseLayout() {
   const zoom = fontZoom();
   root.style.setProperty("--text-scale", String(scale));
   root.style.setProperty("--font-zoom", String(zoom));
-  root.dataset.fontZoom = String(zoom);
   const column = matchMedia("(pointer: coarse)").matches || innerWidth < Math.ceil(WINDOW_WIDTH * scale) + 7;
   root.classList.toggle("column", column);
   root.dataset.textScale = String(scale);
