@@ -43,16 +43,15 @@ page_address() {
   address=$(cat "$work/server-address")
 }
 
+before=$(stat -c %s "$work/orca.log")
 case $kind in
   desktop)
-    before=$(stat -c %s "$work/orca.log")
     "$target" 2>"$work/stderr-desktop" &
     pids+=($!)
     [ -n "$(window_named '^Tarvolen V1\.1' "$!")" ] || fail "no main window"
     ;;
   chromium)
     page_address
-    before=$(stat -c %s "$work/orca.log")
     sandbox=()
     [ "$(id -u)" = 0 ] && sandbox=(--no-sandbox)  # root may not use its sandbox
     ACCESSIBILITY_ENABLED=1 chromium "${sandbox[@]}" --user-data-dir="$work/chromium" \
@@ -63,7 +62,6 @@ case $kind in
     ;;
   firefox)
     page_address
-    before=$(stat -c %s "$work/orca.log")
     mkdir -p "$work/firefox"
     cat >"$work/firefox/user.js" <<'PREFS'
 user_pref("browser.shell.checkDefaultBrowser", false);
@@ -83,7 +81,7 @@ esac
 # Orca follows the window: it names the program's window as it becomes active, the page's first
 # field as the page puts the focus there.
 first=$([ "$kind" = desktop ] && echo 'Tarvolen V1' || echo '星形 R1')
-within 30 bash -c "tail -c +$((before + 1)) '$work/orca.log' | grep -aq 'SPEECH OUTPUT: .$first'" ||
+within 30 all_said "$before" "^$first" ||
   fail "Orca never said \"$first\":"$'\n'"$(said_since "$before")"
 orca_quiet
 
