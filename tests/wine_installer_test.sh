@@ -14,12 +14,12 @@
 #   leaves nothing behind;
 # - an upgrade goes where the installed copy is, or where /D= says (the old copy removed), and
 #   while an older Tarvolen without the mutex runs, it changes nothing and exits with 32;
-# - when the installed copy's uninstaller fails, the upgrade stops (exit code 2) and leaves the
+# - when the installed copy's uninstaller fails, the upgrade stops (exit code 1603) and leaves the
 #   copy's entry and uninstaller for the user to try again;
 # - an option after an unquoted /D= is refused (87); a quoted /D= is honoured; the folders an
 #   install made for /D= go with it, those that were there before stay;
 # - /CurrentUser installs into the user's own folder with HKCU entries alone, named apart in
-#   Programs and Features; for all users over it asks in Chinese (Cancel: 2, nothing changed),
+#   Programs and Features; for all users over it asks in Chinese (Cancel: 1602, nothing changed),
 #   and silently replaces it, as /CurrentUser replaces the copy for all users; it uninstalls.
 #
 #   wine_installer_test.sh PACKAGES_DIR LONG_RUNNING_EXE FAILING_UNINSTALLER_EXE
@@ -279,7 +279,7 @@ cp "$failing_uninstaller" "$installed/Uninstall.exe"
 status=0
 $wine "$setup" /S >/dev/null 2>&1 || status=$?
 wineserver --wait
-[ "$status" -eq 2 ] || fail "the upgrade exited with $status after the old uninstaller failed, not 2"
+[ "$status" -eq $((1603 % 256)) ] || fail "the upgrade exited with $status after the old uninstaller failed, not 1603"
 [ ! -e "$installed/Tarvolen.exe" ] || fail "the upgrade installed after the old uninstaller failed"
 cmp -s "$failing_uninstaller" "$installed/Uninstall.exe" || fail "the upgrade removed the old uninstaller that failed"
 uninstall=$(registry_value UninstallString | sed 's/^REG_SZ *//')
@@ -354,7 +354,7 @@ xdotool key --clearmodifiers Escape  # 取消
 # A wizard, which bears the same title, would ask whether to stop instead of stopping.
 timeout 20 tail --pid="$setup_pid" -f /dev/null || fail "the installer did not stop on 取消: no question was asked"
 wait "$setup_pid" || status=$?
-[ "$status" -eq 2 ] || fail "cancelling the replacement of the user's own copy exited with $status, not 2"
+[ "$status" -eq $((1602 % 256)) ] || fail "cancelling the replacement of the user's own copy exited with $status, not 1602"
 user_copy_there || fail "cancelling the replacement removed the user's own copy"
 [ ! -e "$WINEPREFIX/drive_c/Program Files/Tarvolen" ] || fail "cancelling the replacement installed for all users"
 # Silently, the mode asked for replaces the other one's copy.
