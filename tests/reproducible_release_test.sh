@@ -38,14 +38,16 @@ refused() {
   [ ! -e "$first/build/release" ] || fail "tools/release with $name began to build"
 }
 option=--no-such-option refused "an unknown option"
+option=--url=ftp://example.invalid/ refused "a winget address that is no http or https one"
 option="" refused "a date for SOURCE_DATE_EPOCH" SOURCE_DATE_EPOCH=2026-12-25
 echo "an uncommitted change" >>"$first/README.md"
 option="" refused "an uncommitted change"
 git -C "$first" checkout --quiet README.md
 touch -d 2020-06-01 "$first/README.md"
 
-# One address for every tree, whatever each clone's remote says.
+# One address for every tree, whatever each clone's remote says, and one for the installer.
 export TARVOLEN_SOURCE_URL=https://example.invalid/tarvolen.git
+winget_url=https://example.invalid/releases/
 trees=("$first" "$second")
 if [ -z "$(git -C "$source" status --porcelain --untracked-files=no)" ]; then
   trees+=("$source")
@@ -54,7 +56,7 @@ else
 fi
 for tree in "${trees[@]}"; do
   log=$work/$(basename "$tree").log
-  if ! "$tree/tools/release" >"$log" 2>&1; then
+  if ! "$tree/tools/release" --url "$winget_url" >"$log" 2>&1; then
     tail -n 40 "$log"
     fail "tools/release failed in $tree"
   fi
@@ -69,6 +71,12 @@ for kind in '~deb12_amd64.deb' '~deb12_amd64.buildinfo' '~deb13_amd64.deb' '~deb
 done
 (cd "$first/dist" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match dist/"
 version=$(sed -n 's/^project(Tarvolen VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
+# The winget manifests name the published installer by its address and its sum.
+setup_sum=$(sed -n "s/^\([0-9a-f]*\)  Tarvolen-$version-win64-setup.exe$/\1/p" "$first/dist/SHA256SUMS")
+manifest=$first/dist/winget/Dovrek.Tarvolen.installer.yaml
+[ -n "$setup_sum" ] && [ "$(grep -ci "InstallerSha256: \"$setup_sum\"" "$manifest")" -eq 2 ] &&
+  grep -qF "InstallerUrl: \"${winget_url}Tarvolen-$version-win64-setup.exe\"" "$manifest" ||
+  fail "dist/winget/ does not name the installer's address and SHA-256 $setup_sum"
 [ -f "$first/dist/tarvolen-$version.tar.xz" ] || fail "no source archive tarvolen-$version.tar.xz in dist/"
 cmp -s "$first/dist/tarvolen-$version.tar.xz" "$first/dist/tarvolen_$version.orig.tar.xz" ||
   fail "the Debian source package's archive is not the source archive"
@@ -100,7 +108,11 @@ for tree in "${trees[@]:1}"; do
   [ "$(cd "$tree/dist" && ls)" = "$artefacts" ] || fail "the releases in $first and $tree hold other files"
   differ=()
   for artefact in $artefacts; do
-    cmp -s "$first/dist/$artefact" "$tree/dist/$artefact" || differ+=("$artefact")
+    if [ -d "$first/dist/$artefact" ]; then
+      diff -r "$first/dist/$artefact" "$tree/dist/$artefact" >/dev/null || differ+=("$artefact")
+    else
+      cmp -s "$first/dist/$artefact" "$tree/dist/$artefact" || differ+=("$artefact")
+    fi
   done
   if [ ${#differ[@]} -gt 0 ]; then
     for artefact in "${differ[@]}"; do
