@@ -132,6 +132,29 @@ python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); del d["packages"
 grep '"Tarvolen source"' "$bill" >/dev/null || fail "the bill of materials names no source"
 grep '"PCRE2 (in Qt' "$bill" >/dev/null || fail "the bill of materials lists nothing that Qt holds"
 
+# A download checked against a build of one's own (tools/check-download): the files as
+# released pass, rebuilt from the commit the bill of materials names; a changed byte fails,
+# naming the file, whether SHA256SUMS was left as it was or made to match.
+downloads=$work/downloads
+mkdir "$downloads"
+cp "$first"/dist/SHA256SUMS "$first"/dist/*.spdx.json "$first"/dist/*-setup.exe "$first"/dist/*.html "$downloads/"
+"$first/tools/check-download" "$downloads" >"$work/check.log" 2>&1 ||
+  { cat "$work/check.log"; fail "tools/check-download failed the files as released"; }
+tail -n 1 "$work/check.log"
+setup=$(cd "$downloads" && ls ./*-setup.exe)
+setup=${setup#./}
+printf '\x01' | dd of="$downloads/$setup" bs=1 seek=4096 conv=notrunc status=none
+for sums in as-released made-to-match; do
+  if [ "$sums" = made-to-match ]; then
+    (cd "$downloads" && sed -i "s/^[0-9a-f]*  $setup\$/$(sha256sum "$setup" | sed 's/ .*//')  $setup/" SHA256SUMS)
+  fi
+  status=0
+  "$first/tools/check-download" "$downloads" --against "$second/dist" >"$work/check.log" 2>&1 || status=$?
+  [ "$status" -eq 1 ] && grep -q "^$setup: " "$work/check.log" ||
+    { cat "$work/check.log"; fail "tools/check-download with a changed byte in $setup, SHA256SUMS $sums: status $status"; }
+  echo "   a changed byte, SHA256SUMS $sums: $(grep "^$setup: " "$work/check.log")"
+done
+
 # A built tree follows its sources: the manifest and the icon that the program's resource script
 # reads, edited in the tree the first release was built in, reach the program in the new zip.
 built=$first/build/release/source

@@ -31,7 +31,7 @@ describe_failure() {
   find "$WINEPREFIX/drive_c" -ipath '*tarvolen*' -not -ipath '*/temp/*' 2>/dev/null | sed -n 1,30p
   local root
   for root in HKLM HKCU; do
-    $wine reg query "$root\\$uninstall_path" 2>/dev/null | tr -d '\r' | grep . || true
+    $wine reg query "$root\\$uninstall_path" 2>/dev/null | tr -d '\r' | iconv -f GBK -t UTF-8 | grep . || true
   done
 }
 use_wine
