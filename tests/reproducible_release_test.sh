@@ -44,6 +44,15 @@ echo "an uncommitted change" >>"$first/README.md"
 option="" refused "an uncommitted change"
 git -C "$first" checkout --quiet README.md
 touch -d 2020-06-01 "$first/README.md"
+# A release that fails (here: its cache cannot be made) leaves the release before it in dist/;
+# the one that succeeds takes its place.
+mkdir -p "$first/dist"
+echo "an earlier release" >"$first/dist/EARLIER"
+status=0
+TARVOLEN_CACHE=/dev/null/cache "$release" >"$work/failed.log" 2>&1 || status=$?
+[ "$status" -eq 1 ] || { tail -n 20 "$work/failed.log"; fail "a release that cannot make its cache: exit status $status, not 1"; }
+[ "$(cat "$first/dist/EARLIER" 2>/dev/null)" = "an earlier release" ] ||
+  fail "a failed release removed the release before it from dist/"
 
 # One address for every tree, whatever each clone's remote says, and one for the installer.
 export TARVOLEN_SOURCE_URL=https://example.invalid/tarvolen.git
@@ -64,6 +73,7 @@ done
 
 artefacts=$(cd "$first/dist" && ls)
 [ -n "$artefacts" ] || fail "tools/release left nothing in dist/"
+[ ! -e "$first/dist/EARLIER" ] || fail "the new release was put beside the one before it, not in its place"
 for kind in '~deb12_amd64.deb' '~deb12_amd64.buildinfo' '~deb13_amd64.deb' '~deb13_amd64.buildinfo' \
   '.orig.tar.xz' '.debian.tar.xz' '.dsc' '-win64.zip' '-win64-setup.exe' '-web.zip' '.html' \
   '.spdx.json' 'SHA256SUMS'; do
