@@ -162,7 +162,7 @@ for sums in as-released made-to-match; do
   "$first/tools/check-download" "$downloads" --against "$second/dist" >"$work/check.log" 2>&1 || status=$?
   [ "$status" -eq 1 ] && grep -q "^$setup: " "$work/check.log" ||
     { cat "$work/check.log"; fail "tools/check-download with a changed byte in $setup, SHA256SUMS $sums: status $status"; }
-  echo "   a changed byte, SHA256SUMS $sums: $(grep "^$setup: " "$work/check.log")"
+  echo "   a changed byte, SHA256SUMS $sums: $(grep -m1 "^$setup: " "$work/check.log")"
 done
 
 # A built tree follows its sources: the manifest and the icon that the program's resource script
