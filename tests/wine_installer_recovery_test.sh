@@ -89,6 +89,8 @@ uninstall_quietly() {
   [ -n "$command" ] || fail "the entry $1 has no QuietUninstallString"
   run "$command"
 }
+# The uninstall command deletes its copy of the uninstaller before it ends.
+no_uninstaller_copy() { [ -z "$(find "$drive/users" -iname 'Tarvolen-Uninstall.exe')" ]; }
 nothing_left() {
   local left
   left=$(find "$drive" \( -ipath '*tarvolen*' -o -iname 'Uninstall.exe' \) -not -path "$drive/setup.exe" \
@@ -157,7 +159,7 @@ echo "== its uninstall command, as winget runs it: ends when all is removed"
 uninstall_quietly "$all_users_key"
 [ "$status" -eq 0 ] || fail "the QuietUninstallString exited with $status, not 0"
 nothing_left || fail "the QuietUninstallString left something: $(nothing_left)"
-within 10 test -z "$(find "$drive/users" -iname 'Tarvolen-Uninstall.exe')" ||
+no_uninstaller_copy ||
   fail "the QuietUninstallString left its copy of the uninstaller in %TEMP%"
 
 echo "== a copy for the user deleted by hand: installed again elsewhere, then for all users"
@@ -245,7 +247,7 @@ form1=$(window_named '^Tarvolen V1\.1' "$!")
 uninstall_quietly "$all_users_key"
 [ "$status" -eq 32 ] || fail "the QuietUninstallString exited with $status while Tarvolen ran, not 32"
 complete "$all_users_key" || fail "the QuietUninstallString refused, yet removed something"
-within 10 test -z "$(find "$drive/users" -iname 'Tarvolen-Uninstall.exe')" ||
+no_uninstaller_copy ||
   fail "the refused QuietUninstallString left its copy of the uninstaller in %TEMP%"
 xdotool mousemove --window "$form1" 240 20 click 1  # 退出
 gone '^Tarvolen V1\.1' || fail "退出 left Tarvolen open"
