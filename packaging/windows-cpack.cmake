@@ -5,9 +5,10 @@ if(CPACK_GENERATOR STREQUAL "NSIS")
   set(CPACK_PACKAGE_FILE_NAME "${CPACK_PACKAGE_FILE_NAME}-setup")
 endif()
 
-# With a certificate, Tarvolen.exe is signed before it is packed, and the installer and its
-# uninstaller as makensis writes them.
-if(NOT "$ENV{TARVOLEN_SIGN_PKCS12}" STREQUAL "")
+# With a certificate (or the signatures of a published release), Tarvolen.exe and its libraries
+# are signed before they are packed, and the installer and its uninstaller as makensis writes
+# them.
+if(NOT "$ENV{TARVOLEN_SIGN_PKCS12}$ENV{TARVOLEN_SIGNATURES}" STREQUAL "")
   list(APPEND CPACK_PRE_BUILD_SCRIPTS ${CPACK_TARVOLEN_SIGN_STAGED})
   if(CPACK_GENERATOR STREQUAL "NSIS")
     string(APPEND CPACK_NSIS_DEFINES "\n  !define SIGN_COMMAND '\"${CPACK_TARVOLEN_SIGN_TOOL}\"'")
