@@ -7,7 +7,7 @@ get_filename_component(qt_prefix "${Qt6_DIR}/../../.." ABSOLUTE)
 set(qt_zh_cn ${qt_prefix}/translations/qtbase_zh_CN.qm)
 
 # The compiler's own runtime libraries, from wherever this MinGW-w64 keeps them, stripped of
-# their debugging information (libstdc++ shrinks from 23 MB to 2).
+# their debugging information (libstdc++ shrinks from 23 MB to 4).
 set(mingw_runtime)
 foreach(library libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${library}
@@ -31,24 +31,38 @@ set(QT_VERSION_MAJOR ${Qt6_VERSION_MAJOR})
 set(QT_VERSION_MINOR ${Qt6_VERSION_MINOR})
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/windows/Replacing-Qt.txt.in
                ${CMAKE_CURRENT_BINARY_DIR}/Replacing-Qt.txt @ONLY)
+# The runtime libraries' sources: GCC's is the gcc-12 that Debian's MinGW-w64 packaging was
+# built from (its Built-Using), the packaging itself only a few scripts.
 execute_process(COMMAND dpkg-query -W "-f=\${source:Package} \${source:Version}"
-                        gcc-mingw-w64-x86-64-posix-runtime OUTPUT_VARIABLE gcc_source)
+                        gcc-mingw-w64-x86-64-posix-runtime OUTPUT_VARIABLE gcc_packaging)
+execute_process(COMMAND dpkg-query -W "-f=\${Built-Using}" gcc-mingw-w64-x86-64-posix-runtime
+                OUTPUT_VARIABLE gcc_built_using)
 execute_process(COMMAND dpkg-query -W "-f=\${source:Package} \${source:Version}"
                         mingw-w64-x86-64-dev OUTPUT_VARIABLE mingw_source)
-if(NOT gcc_source OR NOT mingw_source)
+string(REGEX MATCH "gcc-[0-9]+ \\(= ([^)]+)\\)" gcc_match "${gcc_built_using}")
+string(REGEX REPLACE " \\(= ([^)]+)\\)" " \\1" gcc_source "${gcc_match}")
+if(NOT gcc_packaging OR NOT gcc_source OR NOT mingw_source)
   message(FATAL_ERROR "dpkg-query knows no source of the MinGW-w64 runtime packages")
 endif()
+string(REPLACE " " "=" gcc_source_at "${gcc_source}")
+string(REPLACE " " "=" mingw_source_at "${mingw_source}")
+string(REPLACE " " "=" gcc_packaging_at "${gcc_packaging}")
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/Runtime-sources.txt
 "libstdc++-6.dll and libgcc_s_seh-1.dll are GCC's runtime libraries (GCC-runtime.txt, under the
 GPL version 3 with the GCC Runtime Library Exception), from Debian's binary package
-gcc-mingw-w64-x86-64-posix-runtime, built from the source package: ${gcc_source}
+gcc-mingw-w64-x86-64-posix-runtime, with their debugging information stripped. Their source is
+GCC's, as Debian's source package ${gcc_source}; the package was made by Debian's
+MinGW-w64 packaging, the source package ${gcc_packaging}.
 
 libwinpthread-1.dll is MinGW-w64's (MinGW-w64-runtime.txt), from Debian's binary package
-mingw-w64-x86-64-dev, built from the source package: ${mingw_source}
+mingw-w64-x86-64-dev, with its debugging information stripped. Its source is Debian's source
+package ${mingw_source}.
 
-Either source: apt-get source <package>=<version>, as any Debian archive or Debian's snapshot
-archive has it. (GCC-runtime.txt is Debian's copyright file of the package and names the source
-it was first packaged from; the version above is the one these files come from.)
+Each source, from any Debian archive or Debian's snapshot archive (snapshot.debian.org):
+  apt-get source ${gcc_source_at}
+  apt-get source ${mingw_source_at}
+  apt-get source ${gcc_packaging_at}
+(GCC-runtime.txt is Debian's copyright file of the package.)
 ")
 # The installer's licence page: Tarvolen's licence, then what it ships of others and under what.
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE tarvolen_license)

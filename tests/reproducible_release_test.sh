@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the release the ways users get the sources, and compares every artefact byte for byte:
 # two real clones made one after the other in folders of different names and lengths, the files
-# of one dated 2020 and of the other 2030, and the checkout itself as the rest of ./test left it,
-# built before. Where two differ, diffoscope says how. First, what tools/release must refuse
+# of one dated 2020 and of the other 2030, the second with another remote and made and built
+# under a user's git settings that change line endings and archive modes (and umask 077), and the
+# checkout itself as the rest of ./test left it, built before. Where two differ, diffoscope says how. First, what tools/release must refuse
 # with exit status 2 and nothing built: an unknown option, uncommitted changes, a
 # SOURCE_DATE_EPOCH that is no whole number; --help prints its usage and exits 0.
 #
@@ -24,8 +25,10 @@ clone_dated() {
 }
 first=$work/a
 second=$work/the-second-release-tree
+printf '[core]\n\tautocrlf = true\n\teol = crlf\n[tar]\n\tumask = 077\n' >"$work/gitconfig"
 clone_dated "$first" 2020-06-01
-clone_dated "$second" 2030-01-01
+GIT_CONFIG_GLOBAL=$work/gitconfig clone_dated "$second" 2030-01-01
+git -C "$second" remote set-url origin https://example.org/someone-else/tarvolen.git
 
 release=$first/tools/release
 "$release" --help | grep 'tools/release --help' >/dev/null || fail "tools/release --help printed no usage"
@@ -54,8 +57,7 @@ TARVOLEN_CACHE=/dev/null/cache "$release" >"$work/failed.log" 2>&1 || status=$?
 [ "$(cat "$first/dist/EARLIER" 2>/dev/null)" = "an earlier release" ] ||
   fail "a failed release removed the release before it from dist/"
 
-# One address for every tree, whatever each clone's remote says, and one for the installer.
-export TARVOLEN_SOURCE_URL=https://example.invalid/tarvolen.git
+# One address for the installer; the source's is the tree's own.
 winget_url=https://example.invalid/releases/
 trees=("$first" "$second")
 if [ -z "$(git -C "$source" status --porcelain --untracked-files=no)" ]; then
@@ -65,7 +67,9 @@ else
 fi
 for tree in "${trees[@]}"; do
   log=$work/$(basename "$tree").log
-  if ! "$tree/tools/release" --url "$winget_url" >"$log" 2>&1; then
+  settings=()
+  [ "$tree" != "$second" ] || settings=(env GIT_CONFIG_GLOBAL="$work/gitconfig" bash -c 'umask 077 && exec "$@"' release)
+  if ! "${settings[@]}" "$tree/tools/release" --url "$winget_url" >"$log" 2>&1; then
     tail -n 40 "$log"
     fail "tools/release failed in $tree"
   fi
@@ -103,7 +107,6 @@ for record in "$first"/dist/*.buildinfo; do
   grep -q '^ qt6-base-dev (= ' "$record" || fail "${record##*/} does not list the chroot's Qt"
 done
 # The source package is the same whatever the builder's git settings and umask.
-printf '[core]\n\tautocrlf = true\n\teol = crlf\n[tar]\n\tumask = 077\n' >"$work/gitconfig"
 (
   umask 077
   cd "$first"
@@ -139,8 +142,38 @@ bill=$(ls "$first"/dist/*.spdx.json)
 python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); del d["packages"][1]["supplier"]; json.dump(d, open(sys.argv[2], "w"))' \
   "$bill" "$work/without-supplier.json"
 ! "$source/tests/sbom_ntia_check.py" "$work/without-supplier.json" >/dev/null || fail "the check passes a component without supplier"
+# Its licences as strict SPDX tools read them; the check fails a deprecated identifier.
+node_modules=$source/build/windows/node
+[ -d "$node_modules/node_modules/spdx-expression-parse" ] ||
+  fail "no spdx-expression-parse in $node_modules: tools/build-windows installs it"
+node "$source/tests/sbom_licence_check.mjs" "$node_modules" "$bill" || fail "the bill of materials' licences are not strict SPDX"
+python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); d["packages"][1]["licenseDeclared"] = "GPL-2.0"; json.dump(d, open(sys.argv[2], "w"))' \
+  "$bill" "$work/deprecated.json"
+! node "$source/tests/sbom_licence_check.mjs" "$node_modules" "$work/deprecated.json" >/dev/null ||
+  fail "the licence check passes a deprecated identifier"
 grep '"Tarvolen source"' "$bill" >/dev/null || fail "the bill of materials names no source"
+# The tree's home is a placeholder (.invalid): no address stands for the source.
+python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); s = next(p for p in d["packages"] if p["SPDXID"] == "SPDXRef-Source"); sys.exit(s["downloadLocation"] != "NOASSERTION")' "$bill" ||
+  fail "the bill of materials names the source by an address no one can fetch"
 grep '"PCRE2 (in Qt' "$bill" >/dev/null || fail "the bill of materials lists nothing that Qt holds"
+# Every part of it by which a scanner knows it, every Windows library by its sum.
+python3 - "$bill" <<'CHECK' || fail "the bill of materials leaves a component or a library unnamed"
+import json, sys
+bill = json.load(open(sys.argv[1]))
+refs = lambda p: {r["referenceType"] for r in p.get("externalRefs", [])}
+unnamed = [p["name"] for p in bill["packages"] if "(in Qt" in p["name"] and "purl" not in refs(p)]
+unnamed += [n for n in ("zlib", "PCRE2", "LibPNG", "Freetype") if not any(
+    n in p["name"] and "cpe23Type" in refs(p) for p in bill["packages"])]
+files = {f["fileName"] for f in bill["files"]}
+unnamed += [n for n in ("./Tarvolen.exe", "./libstdc++-6.dll", "./libgcc_s_seh-1.dll", "./libwinpthread-1.dll",
+                        "./Qt6Core.dll") if n not in files]
+tools = {r["spdxElementId"] for r in bill["relationships"] if r["relationshipType"] == "BUILD_TOOL_OF"}
+names = [p["name"] for p in bill["packages"] if p["SPDXID"] in tools]
+unnamed += [n for n in ("GNU Binutils", "Clang", "LLD", "Binaryen", "Node.js", "ImageMagick", "gzip", "Brotli",
+                        "CMake", "NSIS") if not any(name.startswith(n) for name in names)]
+print("\n".join(unnamed))
+sys.exit(bool(unnamed))
+CHECK
 
 # A download checked against a build of one's own (tools/check-download): the files as
 # released pass, rebuilt from the commit the bill of materials names; a changed byte fails,
@@ -164,6 +197,57 @@ for sums in as-released made-to-match; do
     { cat "$work/check.log"; fail "tools/check-download with a changed byte in $setup, SHA256SUMS $sums: status $status"; }
   echo "   a changed byte, SHA256SUMS $sums: $(grep -m1 "^$setup: " "$work/check.log")"
 done
+
+# A signed release, with throw-away keys made here: Authenticode on the Windows programs, their
+# libraries, the uninstaller and the installer, and an OpenPGP signature of SHA256SUMS. It is
+# checked with README's words, and rebuilt by tools/check-download from the published signatures
+# alone, to the same bytes.
+keys=$work/keys
+mkdir -m 700 "$keys" "$keys/gnupg"
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Tarvolen test signer" \
+  -addext "basicConstraints=critical,CA:TRUE" -addext "keyUsage=critical,digitalSignature,keyCertSign" \
+  -addext "extendedKeyUsage=codeSigning" -keyout "$keys/key.pem" -out "$keys/signer.pem" 2>/dev/null
+openssl pkcs12 -export -in "$keys/signer.pem" -inkey "$keys/key.pem" -out "$keys/signer.p12" -passout pass:test
+export GNUPGHOME=$keys/gnupg
+trap 'gpgconf --kill all 2>/dev/null; rm -rf "$work"' EXIT
+gpg --batch --quiet --passphrase '' --quick-generate-key 'Tarvolen test release <release@example.invalid>' \
+  ed25519 sign never
+gpg --batch --armor --export release@example.invalid >"$work/tarvolen-release-key.asc"
+unsigned=$work/unsigned
+cp -r "$first/dist" "$unsigned"
+TARVOLEN_SIGN_PKCS12=$keys/signer.p12 TARVOLEN_SIGN_PASSWORD=test TARVOLEN_OPENPGP_KEY=release@example.invalid \
+  "$release" >"$work/signed.log" 2>&1 || { tail -n 30 "$work/signed.log"; fail "the signed release failed"; }
+unset GNUPGHOME
+for artefact in $artefacts; do
+  case $artefact in
+    *-win64.zip | *-win64-setup.exe | *.spdx.json | SHA256SUMS | winget) ;;
+    *) cmp -s "$unsigned/$artefact" "$first/dist/$artefact" || fail "signing changed $artefact, which holds no signature" ;;
+  esac
+done
+signed=$work/signed-downloads
+mkdir "$signed"
+cp "$first"/dist/SHA256SUMS "$first"/dist/SHA256SUMS.asc "$first"/dist/*.spdx.json "$first"/dist/*-win64.zip \
+  "$first"/dist/*-setup.exe "$signed/"
+(
+  cd "$signed"
+  gpg --dearmor <../tarvolen-release-key.asc >../tarvolen-release-key.gpg
+  gpgv --keyring ../tarvolen-release-key.gpg SHA256SUMS.asc SHA256SUMS
+  sha256sum -c --ignore-missing SHA256SUMS
+  osslsigncode verify -CAfile "$keys/signer.pem" -in "$(ls ./*-setup.exe)"
+) >"$work/readme-check.log" 2>&1 || { cat "$work/readme-check.log"; fail "README's check of a signed download failed"; }
+grep -q 'Good signature from "Tarvolen test release' "$work/readme-check.log" ||
+  fail "gpgv did not find the signature good"
+"$first/tools/check-download" "$signed" --key "$work/tarvolen-release-key.asc" >"$work/check.log" 2>&1 ||
+  { cat "$work/check.log"; fail "tools/check-download failed the signed files as released"; }
+grep -q '^check-download: the Windows files are signed' "$work/check.log" ||
+  { cat "$work/check.log"; fail "tools/check-download did not rebuild with the published signatures"; }
+echo "   signed: $(grep -m1 '^SHA256SUMS.asc: ' "$work/check.log"); $(tail -n 1 "$work/check.log")"
+sed -i '1{s/^0/1/;t;s/^./0/}' "$signed/SHA256SUMS"
+status=0
+"$first/tools/check-download" "$signed" --key "$work/tarvolen-release-key.asc" --against "$first/dist" \
+  >"$work/check.log" 2>&1 || status=$?
+[ "$status" -eq 1 ] && grep -q '^SHA256SUMS.asc: NOT a good signature' "$work/check.log" ||
+  { cat "$work/check.log"; fail "tools/check-download took a changed SHA256SUMS for signed: status $status"; }
 
 # A built tree follows its sources: the manifest and the icon that the program's resource script
 # reads, edited in the tree the first release was built in, reach the program in the new zip.

@@ -7,11 +7,12 @@ fail() {
   exit 1
 }
 
-# Runs one step quietly, its output in its own log. In the background a step that is a shell
-# function keeps set -e, which "|| fail" would switch off inside it.
+# Runs one step quietly, its output in its own log, which a failure names by its path from the
+# checkout (from the one a release was started in: TARVOLEN_LOGS_FROM). In the background a
+# step that is a shell function keeps set -e, which "|| fail" would switch off inside it.
 step() {
   local name=$1
   shift
   "$@" >"$logs/$name.log" 2>&1 &
-  wait $! || fail "$name failed; see ${logs#"$top"/}/$name.log"
+  wait $! || fail "$name failed; see ${logs#"${TARVOLEN_LOGS_FROM:-$top}"/}/$name.log"
 }
