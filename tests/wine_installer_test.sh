@@ -20,7 +20,9 @@
 #   install made for /D= go with it, those that were there before stay;
 # - /CurrentUser installs into the user's own folder with HKCU entries alone, named apart in
 #   Programs and Features; for all users over it asks in Chinese (Cancel: 1602, nothing changed),
-#   and silently replaces it, as /CurrentUser replaces the copy for all users; it uninstalls.
+#   and silently replaces it, as /CurrentUser replaces the copy for all users; it uninstalls;
+# - with both copies there (a standard user's beside the one for all users), a plain /S keeps
+#   both, and installing for all users while the user's own copy runs removes neither (32).
 #
 #   wine_installer_test.sh PACKAGES_DIR LONG_RUNNING_EXE FAILING_UNINSTALLER_EXE
 # LONG_RUNNING_EXE stands in for a running Tarvolen of a release without the mutex: the test
@@ -377,6 +379,49 @@ wineserver --wait
 within 10 test ! -e "$installed" || fail "the current user's uninstall left: $(cd "$installed" && find . -type f | tr '\n' ' ')"
 [ ! -e "$menu_entry" ] || fail "the current user's uninstall left the Start-menu entry"
 ! $wine reg query "$user_key" >/dev/null 2>&1 || fail "the current user's uninstall left the entry under HKCU"
+
+echo "== both copies there: a plain /S keeps the other one; every copy is found closed first"
+# A standard user's own copy beside the one for all users, as such an install leaves them: its
+# folder and its entry under HKCU. (Wine's user is always an administrator, whom the installer
+# never gives both.)
+$wine "$setup" /S /AllUsers >/dev/null 2>&1 || fail "the install for all users exited with $?"
+wineserver --wait
+shared=$WINEPREFIX/drive_c/Program\ Files/Tarvolen
+own=$($wine winepath -u "$user_location" 2>/dev/null | tr -d '\r')
+mkdir -p "$own"
+cp -r "$shared/." "$own/"
+for value in "UninstallString:$user_location\\Uninstall.exe" "InstallLocation:$user_location" "DisplayVersion:1.1"; do
+  $wine reg add "$user_key" /v "${value%%:*}" /d "${value#*:}" /f >/dev/null 2>&1 || fail "could not write $user_key"
+done
+both_there() {
+  [ -f "$shared/Tarvolen.exe" ] && [ -f "$shared/Uninstall.exe" ] && [ -f "$own/Tarvolen.exe" ] &&
+    $wine reg query "$uninstall_key" /v UninstallString >/dev/null 2>&1 &&
+    $wine reg query "$user_key" /v UninstallString >/dev/null 2>&1
+}
+both_there || fail "the two copies could not be set up"
+# An administrator's plain /S upgrades the copy of the mode it finds, the user's own, and leaves
+# the other: nothing asked for it to be replaced.
+$wine "$setup" /S >/dev/null 2>&1 || fail "a plain /S with both copies there exited with $?"
+wineserver --wait
+both_there || { describe_failure; fail "a plain /S with both copies there removed one"; }
+# The user's own copy runs (an older release without the mutex): installing for all users,
+# which replaces both, changes nothing and exits with 32.
+cp "$holder" "$own/Tarvolen.exe"
+$wine "$user_location\\Tarvolen.exe" --gtest_repeat=-1 --gtest_filter='FormatKilohms*' >/dev/null 2>&1 &
+holder_pid=$!
+pids+=("$holder_pid")
+within 10 holder_runs || fail "the stand-in for the user's running Tarvolen did not start"
+status=0
+$wine "$setup" /S /AllUsers >/dev/null 2>&1 || status=$?
+[ "$status" -eq 32 ] || fail "installing for all users while the user's own copy ran exited with $status, not 32"
+both_there || { describe_failure; fail "installing for all users while the user's own copy ran removed a copy"; }
+kill "$holder_pid"
+wait "$holder_pid" 2>/dev/null || true
+$wine "$setup" /S /AllUsers >/dev/null 2>&1 || fail "for all users over both copies exited with $?"
+wineserver --wait
+[ ! -e "$own" ] && ! $wine reg query "$user_key" >/dev/null 2>&1 ||
+  { describe_failure; fail "for all users over both copies kept the user's own"; }
+[ "$(copies_installed)" -eq 1 ] || fail "$(copies_installed) copies of Tarvolen.exe after replacing both"
 
 echo "== the README's own uninstall command, typed as written: it waits and reports"
 $wine "$setup" /S /AllUsers >/dev/null 2>&1 || fail "the install for all users exited with $?"
