@@ -937,8 +937,8 @@ void Form1Test::AFieldIsOneRunOfTextToScreenReaders() {
 }
 
 void Form1Test::PicturesComeAtTwiceTheSizeForDenseScreens() {
-  // Any screen denser than 1x gets the 2x pictures, scaled down rather than blown up; the
-  // arrows excepted.
+  // Any screen denser than 1x gets the 2x pictures, scaled down rather than blown up. (The
+  // arrows are widened pixel by pixel: ArrowsStayCrispAtEveryScale.)
   const struct {
     qreal screen;
     qreal picture_scale;
@@ -950,10 +950,6 @@ void Form1Test::PicturesComeAtTwiceTheSizeForDenseScreens() {
     const QPixmap principle = Picture("principle", screen);
     QCOMPARE(principle.size(), QSize(451, 499) * scale);
     QCOMPARE(principle.devicePixelRatio(), scale);
-    // Arrows come at the screen's own size: no further scaling blurs them.
-    const QPixmap arrow = ArrowPicture("arrow-right", screen);
-    QCOMPARE(arrow.size(), QSize(32, 17) * screen);
-    QCOMPARE(arrow.devicePixelRatio(), screen);
   }
   // Window icons: the 16 px one at 2x is the 32 px one, which is drawn for that size.
   const QIcon form1 = WindowIcon("form1-icon", {16, 32});

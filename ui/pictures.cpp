@@ -51,12 +51,10 @@ QIcon WindowIcon(const QString& base, std::initializer_list<int> sizes) {
 }
 
 QPixmap ArrowPicture(const QString& name, qreal device_pixel_ratio) {
-  // Pixel art is widened pixel by pixel from the largest copy that is not larger than needed:
-  // blending neighbours, as a smooth scaling would, smears it.
-  const int scale = device_pixel_ratio >= 2 ? 2 : 1;
-  QImage rows =
-      Load(name, scale, true)
-          .copy(0, kArrowTopRow * scale, kArrowSize.width() * scale, kArrowSize.height() * scale);
+  // Pixel art is widened pixel by pixel from its 1x copy (the 2x one, for the page, is the
+  // same picture with each pixel doubled): blending neighbours, as a smooth scaling would,
+  // smears it.
+  QImage rows = Load(name, 1, true).copy(0, kArrowTopRow, kArrowSize.width(), kArrowSize.height());
   const QSize device_size = kArrowSize * device_pixel_ratio;
   if (rows.size() != device_size) {
     rows = rows.scaled(device_size, Qt::IgnoreAspectRatio, Qt::FastTransformation);

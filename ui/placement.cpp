@@ -17,7 +17,8 @@ namespace {
 
 // The frame the window system puts around this window, as far as it is known before the
 // window is shown: its native window is made for the asking. Empty where it is not known yet,
-// as on X11 before the window manager has framed the window.
+// as on X11 before the window manager has framed the window, whose window managers keep a
+// title bar on the screen themselves.
 QMargins KnownFrame(QWidget& window) {
   window.winId();
   return window.windowHandle() != nullptr ? window.windowHandle()->frameMargins() : QMargins();
@@ -26,12 +27,7 @@ QMargins KnownFrame(QWidget& window) {
 }  // namespace
 
 void PlaceCentred(QWidget& window, const QWidget* shown) {
-  QMargins frame = KnownFrame(window);
-  if (frame.isNull() && shown != nullptr) {
-    const QRect outer = shown->frameGeometry(), inner = shown->geometry();
-    frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                     outer.right() - inner.right(), outer.bottom() - inner.bottom());
-  }
   const QScreen* screen = shown != nullptr ? shown->screen() : window.screen();
-  window.setGeometry(CentredOnScreen(window.size(), screen->availableGeometry(), frame));
+  window.setGeometry(
+      CentredOnScreen(window.size(), screen->availableGeometry(), KnownFrame(window)));
 }

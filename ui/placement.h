@@ -12,5 +12,5 @@ class QWidget;
 QRect CentredOnScreen(QSize size, QRect available, QMargins frame);
 
 // Places the window by CentredOnScreen on the screen it is on, or on that of a window already
-// shown, whose frame stands for its own where its own is not known yet.
+// shown.
 void PlaceCentred(QWidget& window, const QWidget* shown = nullptr);
