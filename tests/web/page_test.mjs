@@ -796,6 +796,39 @@ async function installingAndReleases(chromium) {
     }
   });
 
+  // A visitor typing when the next release is published: the new release takes over, and the
+  // page, in use since the first key, keeps what was typed (a reload would lose it).
+  await attempt("values typed but not converted stay when a new release takes over", async () => {
+    const {copy, server, remove} = await plainCopy();
+    const context = await chromium.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      await page.goto(server.url);
+      await until(page, () => navigator.serviceWorker.controller !== null, "the service worker");
+      const [old] = await page.evaluate(() => caches.keys());
+      await page.reload();  // a returning visitor's page, under the service worker from its start
+      await page.waitForFunction(() => document.documentElement.dataset.ready === "true");
+      for (const [id, typed] of [["Text1", "12"], ["Text2", "33"]]) await page.type(`#${id}`, typed);
+      await page.evaluate(() => {
+        window.sameDocument = true;
+        navigator.serviceWorker.addEventListener("controllerchange", () => { window.takenOver = true; });
+      });
+      writeFileSync(join(copy, "sw.js"), readFileSync(join(copy, "sw.js"), "utf8").replace(old.replace(/^tarvolen-/, ""), "next"));
+      // As the browser's own check finds it, the next time it looks.
+      await page.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) => registration.update()));
+      // Taken over, or the page reloaded into a document of its own.
+      await until(page, () => window.takenOver === true || window.sameDocument !== true, "the new release's service worker");
+      await new Promise((done) => setTimeout(done, 1000));  // time for a reload to begin
+      assert.equal(await page.evaluate(() => window.sameDocument === true).catch(() => false), true,
+        "the page in use was reloaded");
+      assert.deepEqual(await values(wrapped(page), ["Text1", "Text2"]), ["12", "33"]);
+      await page.close();
+    } finally {
+      await context.close();
+      await remove();
+    }
+  });
+
   await attempt("installable; offline after the first visit, the page by either address, the program and the formula picture", async () => {
     const offline = await serve(site);
     const page = await open(offline.url);

@@ -274,9 +274,11 @@ document.addEventListener("keydown", (event) => {
   }
 });
 
-// The window is 491 pixels wide at the user's text size; a narrower screen, or a finger,
-// gets the one column.
+// The window is 491 pixels wide at the user's text size; a screen without room for it and a
+// few pixels of green beside it (7 in all, so that the window never meets the screen's edges),
+// or a finger, gets the one column.
 const WINDOW_WIDTH = 491;
+const WINDOW_MARGIN = 7;
 
 // How much larger than the page's own sizes the user's settings make its text: a minimum font
 // size (measured, as the browser draws a 12 pixel text) or a larger default font size.
@@ -327,7 +329,7 @@ function chooseLayout() {
   const zoom = fontZoom();
   root.style.setProperty("--text-scale", String(scale));
   root.style.setProperty("--font-zoom", String(zoom));
-  const column = matchMedia("(pointer: coarse)").matches || innerWidth < Math.ceil(WINDOW_WIDTH * scale) + 7;
+  const column = matchMedia("(pointer: coarse)").matches || innerWidth < Math.ceil(WINDOW_WIDTH * scale) + WINDOW_MARGIN;
   root.classList.toggle("column", column);
   root.dataset.textScale = String(scale);
   arrangeButtons(column);
@@ -362,14 +364,14 @@ document.addEventListener("DOMContentLoaded", () => {
   if (worker && "serviceWorker" in navigator && !fromDisk) keepUpToDate(worker);
 });
 
-// A returning visitor's page comes from the service worker's copy of the last release. Each
-// load asks the server for a newer one; once it is installed it takes over at once, and a page
-// nobody has used yet reloads into it. A page in use keeps the user's values, and the next load
+// A returning visitor's page comes from the service worker's copy of the last release. At each
+// load the browser itself asks the server for a newer service worker; once it is installed it
+// takes over at once, and a page nobody has used yet reloads into it. A page in use keeps the user's values, and the next load
 // is the new release.
 function keepUpToDate(worker) {
   const hadController = Boolean(navigator.serviceWorker.controller);
   navigator.serviceWorker.addEventListener("controllerchange", () => {
     if (hadController && !pageUsed) location.reload();
   });
-  navigator.serviceWorker.register(worker).then((registration) => registration.update()).catch(() => {});
+  navigator.serviceWorker.register(worker).catch(() => {});
 }
