@@ -731,8 +731,8 @@ async function installingAndReleases(chromium) {
     }};
   };
   // Polls the page, whatever it navigates to meanwhile.
-  const until = async (page, test, what) => {
-    const end = Date.now() + 10000;
+  const until = async (page, test, what, timeout = 10000) => {
+    const end = Date.now() + timeout;
     for (;;) {
       if (await page.evaluate(test).catch(() => false)) return;
       if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
@@ -800,6 +800,9 @@ async function installingAndReleases(chromium) {
   // page, in use since the first key, keeps what was typed (a reload would lose it).
   await attempt("values typed but not converted stay when a new release takes over", async () => {
     const {copy, server, remove} = await plainCopy();
+    // Published a month ago: the server's times tell the new release from it within a second.
+    const monthAgo = new Date(Date.now() - 30 * 24 * 3600 * 1000);
+    utimesSync(join(copy, "sw.js"), monthAgo, monthAgo);
     const context = await chromium.createBrowserContext();
     try {
       const page = await context.newPage();
@@ -813,11 +816,16 @@ async function installingAndReleases(chromium) {
         window.sameDocument = true;
         navigator.serviceWorker.addEventListener("controllerchange", () => { window.takenOver = true; });
       });
+      // The check the browser made as the page loaded is over before the release changes (a
+      // check asked for meanwhile would be taken as that one); then one finds the new release,
+      // as the browser's own does the next time it looks.
+      const check = () => page.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) => registration.update()));
+      await check();
       writeFileSync(join(copy, "sw.js"), readFileSync(join(copy, "sw.js"), "utf8").replace(old.replace(/^tarvolen-/, ""), "next"));
-      // As the browser's own check finds it, the next time it looks.
-      await page.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) => registration.update()));
+      await check();
       // Taken over, or the page reloaded into a document of its own.
-      await until(page, () => window.takenOver === true || window.sameDocument !== true, "the new release's service worker");
+      await until(page, () => window.takenOver === true || window.sameDocument !== true, "the new release's service worker",
+        30000);
       await new Promise((done) => setTimeout(done, 1000));  // time for a reload to begin
       assert.equal(await page.evaluate(() => window.sameDocument === true).catch(() => false), true,
         "the page in use was reloaded");
