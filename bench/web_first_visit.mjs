@@ -12,7 +12,7 @@ import { basename, dirname, join } from "node:path";
 import { gzipSync } from "node:zlib";
 import { pathToFileURL } from "node:url";
 import { launchChromium, openBrowser, programStarted } from "../tests/web/browsers.mjs";
-import { serve } from "../tools/static_server.mjs";
+import { serve } from "../tests/web/static_server.mjs";
 
 const [site, single, modules, visitsText = "21"] = process.argv.slice(2);
 const visits = Number(visitsText);

@@ -36,7 +36,7 @@ page_address() {
   address=file://$target
   [ -f "$target" ] && return
   node --input-type=module -e "
-    import { serve } from '$(dirname "$here")/tools/static_server.mjs';
+    import { serve } from '$here/web/static_server.mjs';
     console.log((await serve(process.argv[1])).url);" "$target" >"$work/server-address" 2>&1 &
   pids+=($!)
   within 10 grep -q '^http' "$work/server-address" || fail "no server: $(cat "$work/server-address")"

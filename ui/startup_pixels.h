@@ -14,5 +14,5 @@ struct StartupPixels {
 };
 
 // The pictures the main window shows at start-up, compiled in: decoded from ui/assets/ by
-// tools/startup_pixels as Tarvolen is built.
+// tools/pictures/startup_pixels as Tarvolen is built.
 std::span<const StartupPixels> AllStartupPixels();

@@ -19,7 +19,7 @@ import { basename, dirname, join } from "node:path";
 import { pathToFileURL } from "node:url";
 import { coveredByModal, openBrowser, waitFor } from "./browsers.mjs";
 import { ALL, STAR, TRIANGLE, boxes, fill, focused, isOpen, runner, started, text, values } from "./page_checks.mjs";
-import { serve } from "../../tools/static_server.mjs";
+import { serve } from "./static_server.mjs";
 
 const [engine, site, single, modules, shots] = process.argv.slice(2);
 const version = basename(single).match(/^Tarvolen-(.+)\.html$/)[1];

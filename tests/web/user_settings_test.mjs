@@ -11,7 +11,7 @@ import assert from "node:assert/strict";
 import { pathToFileURL } from "node:url";
 import { openBrowser, waitFor } from "./browsers.mjs";
 import { ALL, BUTTONS, STAR, TRIANGLE, boxes, fill, focused, misplaced, runner, started, values } from "./page_checks.mjs";
-import { serve } from "../../tools/static_server.mjs";
+import { serve } from "./static_server.mjs";
 
 const [engine, site, single, modules, shots] = process.argv.slice(2);
 const {attempt, finish} = runner(engine);

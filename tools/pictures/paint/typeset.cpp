@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "tools/paint_pictures/pictures.h"
+#include "tools/pictures/paint/pictures.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The README's screenshot of the page: Form1's area in headless chromium, the star 1, 2, 3
 // typed in and converted.
 //
-//   node tools/web_screenshot.mjs SITE_FOLDER NODE_MODULES_FOLDER OUTPUT.png
-import { launchChromium, programStarted } from "../tests/web/browsers.mjs";
-import { serve } from "./static_server.mjs";
+//   node tools/pictures/web_screenshot.mjs SITE_FOLDER NODE_MODULES_FOLDER OUTPUT.png
+import { launchChromium, programStarted } from "../../tests/web/browsers.mjs";
+import { serve } from "../../tests/web/static_server.mjs";
 
 const [site, modules, output] = process.argv.slice(2);
 const {url, close} = await serve(site);

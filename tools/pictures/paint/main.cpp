@@ -2,7 +2,7 @@
 // 16-colour pixel art (XPM at 1x, PNG at 2x) and the R glyphs and the formula picture as PNG at
 // 1x and 2x; into the second the program icon for desktops, as PNG at 16 to 256 pixels and as
 // a Windows .ico holding the sizes Windows asks for, and the installer's side picture as BMP at
-// 100 to 200 per cent. Run it through tools/paint-pictures; its
+// 100 to 200 per cent. Run it through tools/pictures/paint-pictures; its
 // output is committed under ui/assets/ and packaging/icons/.
 //
 //   paint_pictures ASSETS_FOLDER ICONS_FOLDER
@@ -13,7 +13,7 @@
 #include <QList>
 #include <QString>
 
-#include "tools/paint_pictures/pictures.h"
+#include "tools/pictures/paint/pictures.h"
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
-#include "tools/paint_pictures/pictures.h"
+#include "tools/pictures/paint/pictures.h"
 
 namespace {
 

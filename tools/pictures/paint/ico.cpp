@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QtEndian>
 
-#include "tools/paint_pictures/pictures.h"
+#include "tools/pictures/paint/pictures.h"
 
 namespace {
 
