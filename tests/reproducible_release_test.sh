@@ -198,6 +198,46 @@ for sums in as-released made-to-match; do
   echo "   a changed byte, SHA256SUMS $sums: $(grep -m1 "^$setup: " "$work/check.log")"
 done
 
+# A release built on another machine: its .buildinfo records another time and number of cores,
+# and so other sums in SHA256SUMS and the bill of materials. The same build passes; one with
+# another package in its chroot fails, naming its record.
+elsewhere=$work/elsewhere
+mkdir "$elsewhere"
+record=$(cd "$first/dist" && ls ./*~deb12_amd64.buildinfo)
+record=${record#./}
+cp "$first"/dist/SHA256SUMS "$first"/dist/*.spdx.json "$first/dist/$record" "$elsewhere/"
+# republish BUILDINFO_EDIT: the record changed by the sed script, its sums written anew.
+republish() {
+  sed -i "$1" "$elsewhere/$record"
+  python3 - "$elsewhere" "$record" <<'EOF'
+import hashlib, json, pathlib, re, sys
+folder, record = pathlib.Path(sys.argv[1]), sys.argv[2]
+digest = lambda name: hashlib.sha256((folder / name).read_bytes()).hexdigest()
+bill_file = next(folder.glob("*.spdx.json"))
+bill = json.loads(bill_file.read_text(encoding="utf-8"))
+for package in bill["packages"]:
+    if package.get("packageFileName") == record:
+        package["checksums"][0]["checksumValue"] = digest(record)
+bill["documentNamespace"] += "-elsewhere"
+bill_file.write_text(json.dumps(bill, indent=2, ensure_ascii=False) + "\n", encoding="utf-8")
+sums = folder / "SHA256SUMS"
+text = sums.read_text()
+for name in (record, bill_file.name):
+    text = re.sub(r"^[0-9a-f]{64}  " + re.escape(name) + "$", digest(name) + "  " + name, text, flags=re.M)
+sums.write_text(text)
+EOF
+}
+republish 's/^Build-Date: .*/Build-Date: Sat, 02 Jan 2027 09:00:00 +0000/; s/^ DEB_BUILD_OPTIONS=.*/ DEB_BUILD_OPTIONS="parallel=2"/'
+"$first/tools/check-download" "$elsewhere" --against "$first/dist" >"$work/check.log" 2>&1 &&
+  grep -q "^$record: the same build" "$work/check.log" ||
+  { cat "$work/check.log"; fail "tools/check-download failed a .buildinfo of the same build made elsewhere"; }
+echo "   made elsewhere: $(grep -m1 "^$record: " "$work/check.log")"
+republish 's/^ qt6-base-dev (= [^)]*)/ qt6-base-dev (= 6.4.2+dfsg-99)/'
+status=0
+"$first/tools/check-download" "$elsewhere" --against "$first/dist" >"$work/check.log" 2>&1 || status=$?
+[ "$status" -eq 1 ] && grep -q "^$record: differs from the rebuild" "$work/check.log" ||
+  { cat "$work/check.log"; fail "tools/check-download passed a .buildinfo of a build with another Qt: status $status"; }
+
 # A signed release, with throw-away keys made here: Authenticode on the Windows programs, their
 # libraries, the uninstaller and the installer, and an OpenPGP signature of SHA256SUMS. It is
 # checked with README's words, and rebuilt by tools/check-download from the published signatures
