@@ -37,8 +37,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   QString source =
-      "// Made by tools/pictures/startup_pixels when Tarvolen is built: the pictures the main window\n"
-      "// shows at start-up, decoded from ui/assets/ into raw pixels.\n\n"
+      "// Made by tools/pictures/startup_pixels as Tarvolen is built: the pictures the main\n"
+      "// window shows at start-up, decoded from ui/assets/ into raw pixels.\n\n"
       "#include \"ui/startup_pixels.h\"\n\n"
       "namespace {\n\n";
   QStringList entries;
