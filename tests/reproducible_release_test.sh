@@ -171,7 +171,8 @@ tools = {r["spdxElementId"] for r in bill["relationships"] if r["relationshipTyp
 names = [p["name"] for p in bill["packages"] if p["SPDXID"] in tools]
 unnamed += [n for n in ("GNU Binutils", "Clang", "LLD", "Binaryen", "Node.js", "ImageMagick", "gzip", "Brotli",
                         "CMake", "NSIS") if not any(name.startswith(n) for name in names)]
-print("\n".join(unnamed))
+for name in unnamed:
+    print(name)
 sys.exit(bool(unnamed))
 CHECK
 
