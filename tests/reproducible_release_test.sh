@@ -250,7 +250,7 @@ openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Tarvolen test signe
   -addext "extendedKeyUsage=codeSigning" -keyout "$keys/key.pem" -out "$keys/signer.pem" 2>/dev/null
 openssl pkcs12 -export -in "$keys/signer.pem" -inkey "$keys/key.pem" -out "$keys/signer.p12" -passout pass:test
 export GNUPGHOME=$keys/gnupg
-trap 'gpgconf --kill all 2>/dev/null; rm -rf "$work"' EXIT
+trap 'GNUPGHOME=$keys/gnupg gpgconf --kill all 2>/dev/null; rm -rf "$work"' EXIT  # the test's own gpg-agent
 gpg --batch --quiet --passphrase '' --quick-generate-key 'Tarvolen test release <release@example.invalid>' \
   ed25519 sign never
 gpg --batch --armor --export release@example.invalid >"$work/tarvolen-release-key.asc"
