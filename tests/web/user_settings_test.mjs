@@ -132,6 +132,8 @@ finish();
 // A font size changed in the settings while the page is open fires no resize: the page still
 // measures again, and the window grows with its text; a window made narrower takes the column.
 async function changedWhileOpen() {
+  const setMinimumFontSize = (settings, size) => settings.evaluate((size) => new Promise((done) =>
+    chrome.settingsPrivate.setPref("webkit.webprefs.minimum_font_size", size, "", done)), size);
   const browser = await openBrowser("chromium", modules);
   try {
     for (const [place, url] of places) {
@@ -146,6 +148,27 @@ async function changedWhileOpen() {
           await waitFor(page, () => document.documentElement.dataset.textScale === "1.5", [], "the page to measure again");
           assert.deepEqual(await misplaced(page), []);
         } finally {
+          await page.close();
+        }
+      });
+      // The way a user sets it: in chromium's own settings page, in a tab of its own, then back
+      // to the page. (Chromium draws a minimum set while a page is open only when it is larger
+      // than the default font size: 14 and 16 leave a 12 px text as it was, 18 and 24 enlarge it.)
+      await attempt(`${place}, a minimum font size of 24 set in chromium's settings while the page is open: measured again`, async () => {
+        const page = await browser.newPage(DESKTOP);
+        const settings = await browser.puppeteer.newPage();
+        try {
+          await page.goto(url);
+          await started(page);
+          assert.equal(await page.run(() => document.documentElement.dataset.textScale), "1");
+          await settings.goto("chrome://settings/fonts");
+          assert.equal(await setMinimumFontSize(settings, 24), true, "chromium took the minimum font size");
+          await page.puppeteer.bringToFront();
+          await waitFor(page, () => document.documentElement.dataset.textScale === "2", [], "the page to measure again");
+          assert.deepEqual(await misplaced(page), []);
+        } finally {
+          await setMinimumFontSize(settings, 0);  // chromium's own, for the pages after
+          await settings.close();
           await page.close();
         }
       });
