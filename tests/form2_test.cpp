@@ -69,6 +69,7 @@ class Form2Test : public QObject {
   void PixelsOfThePicture();
   void ScreenReadersHearThePictureAsText();
   void ThePictureFollowsTheScreensScale();
+  void OpensOnTheMainWindowsScreen();
   void PlacedWithItsTitleBarOnTheScreen_data();
   void PlacedWithItsTitleBarOnTheScreen();
 };
@@ -231,6 +232,26 @@ void Form2Test::ThePictureFollowsTheScreensScale() {
     form2->windowHandle()->setScreen(dense);
     QTRY_COMPARE(picture->pixmap().devicePixelRatio(), 2.0);
     QCOMPARE(picture->pixmap().size(), QSize(902, 998));
+  });
+}
+
+// With the main window moved to a second screen, the formula window opens centred on that one.
+void Form2Test::OpensOnTheMainWindowsScreen() {
+  QScreen* beside = AddOffscreenScreen("beside", 1.0);
+  if (beside == nullptr) QSKIP("the platform has no second screen to move to");
+  form1_->windowHandle()->setScreen(beside);
+  form1_->move(beside->geometry().topLeft() + QPoint(50, 50));
+  QTRY_COMPARE(form1_->screen(), beside);
+  OpenForm2([beside](QDialog* form2) {
+    const QRect available = beside->availableGeometry();
+    QVERIFY2(
+        available.contains(form2->geometry()),
+        qPrintable(QStringLiteral("opened at %1,%2; the main window's screen is free from %3,%4")
+                       .arg(form2->x())
+                       .arg(form2->y())
+                       .arg(available.x())
+                       .arg(available.y())));
+    form2->close();
   });
 }
 
