@@ -1,6 +1,7 @@
 #pragma once
 
 #include <qpa/qplatformnativeinterface.h>
+#include <qpa/qplatformscreen.h>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -27,10 +28,12 @@ inline QScreen* AddOffscreenScreen(const QString& name, qreal device_pixel_ratio
 
   QJsonObject configuration = get(native);
   QJsonArray screens = configuration[QStringLiteral("screens")].toArray();
+  // The platform's screens stand side by side in its own pixels; a screen of ratio 2 spans
+  // half as many of Qt's.
   int right = 0;
   for (const QScreen* screen : QGuiApplication::screens()) {
     if (screen->name() == name) return const_cast<QScreen*>(screen);
-    right = std::max(right, screen->geometry().right() + 1);
+    right = std::max(right, screen->handle()->geometry().right() + 1);
   }
   screens.append(QJsonObject{{"name", name},
                              {"x", right},

@@ -82,7 +82,7 @@ void Form2::keyPressEvent(QKeyEvent* event) {
 void AttachCalculationPrinciple(Form1& form1) {
   QObject::connect(&form1, &Form1::Command3Clicked, &form1, [&form1] {
     Form2 form2(&form1);
-    PlaceCentred(form2, &form1);
+    PlaceCentred(form2);
     form2.exec();
   });
 }

@@ -26,8 +26,9 @@ QMargins KnownFrame(QWidget& window) {
 
 }  // namespace
 
-void PlaceCentred(QWidget& window, const QWidget* shown) {
-  const QScreen* screen = shown != nullptr ? shown->screen() : window.screen();
+void PlaceCentred(QWidget& window) {
+  // Read before KnownFrame makes the native window, which starts on the first screen.
+  const QScreen* screen = window.screen();
   window.setGeometry(
       CentredOnScreen(window.size(), screen->availableGeometry(), KnownFrame(window)));
 }

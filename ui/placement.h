@@ -11,6 +11,6 @@ class QWidget;
 // buttons at its top stay within reach.
 QRect CentredOnScreen(QSize size, QRect available, QMargins frame);
 
-// Places the window by CentredOnScreen on the screen it is on, or on that of a window already
-// shown.
-void PlaceCentred(QWidget& window, const QWidget* shown = nullptr);
+// Places the window by CentredOnScreen on the screen it is on; one not shown yet is on its
+// parent's, as the formula window is on the main window's.
+void PlaceCentred(QWidget& window);
