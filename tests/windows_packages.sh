@@ -2,7 +2,9 @@
 # Packs the Windows build for the tests that use its packages, signed as a release would be,
 # with a throw-away certificate made here (never a kept key): OUT_DIR gets
 # Tarvolen-1.1-win64.zip, Tarvolen-1.1-win64-setup.exe and signer.pem, the certificate to
-# verify them with. On the way it checks the installer's licence page: its words and its text.
+# verify them with, and account-from-environment-setup.exe, the installer built for the tests
+# that run it as a standard user. On the way it checks the installer's licence page: its words
+# and its text.
 #
 #   windows_packages.sh BUILD_DIR OUT_DIR
 set -euo pipefail
@@ -43,4 +45,10 @@ for name in "MIT License" "Qt" "GNU Lesser General Public License"; do
   grep -qF "$name" "$licence" || { echo "the installer's licence page does not name $name"; exit 1; }
 done
 mv "$key/packages/Tarvolen-1.1-win64.zip" "$key/packages/Tarvolen-1.1-win64-setup.exe" "$out/"
+# The tests' own installer: the same script built with ACCOUNT_TYPE_FROM_ENVIRONMENT, so that it
+# runs as the account TARVOLEN_ACCOUNT_TYPE names ("User": a standard user's).
+sed "s|^\( *OutFile \).*|\1\"$out/account-from-environment-setup.exe\"|" "$nsi" >"${nsi%/*}/account.nsi"
+(cd "${nsi%/*}" && TARVOLEN_SIGN_PKCS12=$key/signer.p12 TARVOLEN_SIGN_PASSWORD=$password \
+  makensis -INPUTCHARSET UTF8 -DACCOUNT_TYPE_FROM_ENVIRONMENT account.nsi >"$out/makensis.log" 2>&1) ||
+  { cat "$out/makensis.log"; exit 1; }
 echo "packed and signed: $(cd "$out" && ls ./*.zip ./*.exe | tr '\n' ' ')"

@@ -22,7 +22,10 @@
 #   Programs and Features; for all users over it asks in Chinese (Cancel: 1602, nothing changed),
 #   and silently replaces it, as /CurrentUser replaces the copy for all users; it uninstalls;
 # - with both copies there (a standard user's beside the one for all users), a plain /S keeps
-#   both, and installing for all users while the user's own copy runs removes neither (32).
+#   both, and installing for all users while the user's own copy runs removes neither (32);
+# - a standard user (the tests' own build of the installer, told the account) may not install
+#   or uninstall for all users (740), installs beside that copy silently, and upgrades their own
+#   in the wizard, asked only about it.
 #
 #   wine_installer_test.sh PACKAGES_DIR LONG_RUNNING_EXE FAILING_UNINSTALLER_EXE
 # LONG_RUNNING_EXE stands in for a running Tarvolen of a release without the mutex: the test
@@ -167,10 +170,12 @@ upgrade_in_wizard() {
   [ -n "$question" ] || fail "the installer asked nothing about the installed copy"
   pictures "${1:-}" wine-upgrade-question.png
   xdotool key --clearmodifiers Return  # 确定
-  # The wizard bears the question's title: it is the window that comes once the question has gone.
+  # The wizard bears the question's title: it is the window that comes once the question has
+  # gone, and its welcome page shows the side picture that no question has.
   for _ in $(seq 100); do xdotool getwindowname "$question" >/dev/null 2>&1 || break; sleep 0.1; done
   wizard=$(window_named '^Tarvolen 安装')
   [ -n "$wizard" ] || fail "no installer pages after the question"
+  within 10 side_picture_shown "$wizard" || fail "the installer asked a second question before its pages"
   for page in welcome licence folder; do
     pictures "${1:-}" "wine-upgrade-$page.png"
     before=$(window_pixels "$wizard")
@@ -179,13 +184,14 @@ upgrade_in_wizard() {
   done
   # The finish page, once every file is installed, has the dark side picture where the progress
   # page is light.
-  within 40 finish_page "$wizard" || fail "the installer showed no finish page"
+  within 40 side_picture_shown "$wizard" || fail "the installer showed no finish page"
   pictures "${1:-}" wine-finish-page.png
   xdotool key --clearmodifiers Return
   form1=$(window_named '^Tarvolen V1\.1')
   [ -n "$form1" ] || fail "the finish page started no Tarvolen"
 }
-finish_page() {
+# The welcome and the finish page have the dark side picture where the other pages are light.
+side_picture_shown() {
   local pixel
   pixel=$(window_pixel "$1" 40 150)
   [ -n "$pixel" ] && [ $((16#${pixel:1:2} + 16#${pixel:3:2})) -lt 160 ]
@@ -422,6 +428,38 @@ wineserver --wait
 [ ! -e "$own" ] && ! $wine reg query "$user_key" >/dev/null 2>&1 ||
   { describe_failure; fail "for all users over both copies kept the user's own"; }
 [ "$(copies_installed)" -eq 1 ] || fail "$(copies_installed) copies of Tarvolen.exe after replacing both"
+
+echo "== a standard user beside the copy for all users"
+# The tests' own build of the installer runs as the account TARVOLEN_ACCOUNT_TYPE names; the
+# release asks Windows. Wine lets every user write Program Files and HKLM, so what this leaves
+# out is Windows itself refusing a standard user there.
+as_standard_user() { TARVOLEN_ACCOUNT_TYPE=User "$@"; }
+standard_setup=$packages/account-from-environment-setup.exe
+# An administrator installs it for all users, its uninstaller the tests' build too.
+$wine "$standard_setup" /S /AllUsers >/dev/null 2>&1 || fail "the tests' installer for all users exited with $?"
+wineserver --wait
+status=0
+as_standard_user $wine "$standard_setup" /S /AllUsers >/dev/null 2>&1 || status=$?
+[ "$status" -eq $((740 % 256)) ] || fail "a standard user's install for all users exited with $status, not 740"
+! user_copy_there || fail "a standard user's refused install for all users installed for them"
+status=0
+as_standard_user $wine "$shared/Uninstall.exe" /S "$in_place" >/dev/null 2>&1 || status=$?
+[ "$status" -eq $((740 % 256)) ] || fail "a standard user's uninstall of the copy for all users exited with $status, not 740"
+[ -f "$shared/Tarvolen.exe" ] || fail "a standard user's refused uninstall removed the copy for all users"
+# Silently, the question whether to install beside the copy for all users is answered yes.
+status=0
+as_standard_user $wine "$standard_setup" /S >/dev/null 2>&1 || status=$?
+[ "$status" -eq 0 ] ||
+  { describe_failure; fail "a standard user's silent install beside the copy for all users exited with $status"; }
+wineserver --wait
+both_there || { describe_failure; fail "a standard user's silent install did not leave both copies"; }
+# Their upgrade asks only about their own copy, then goes through the pages, in this user's mode.
+setup=$standard_setup as_standard_user upgrade_in_wizard
+xdotool mousemove --window "$form1" 240 20 click 1  # 退出
+gone '^Tarvolen V1\.1' || fail "退出 left Tarvolen open"
+wineserver --wait
+both_there || { describe_failure; fail "a standard user's upgrade did not leave both copies"; }
+[ "$(copies_installed)" -eq 2 ] || fail "$(copies_installed) copies of Tarvolen.exe after a standard user's upgrade"
 
 echo "== the README's own uninstall command, typed as written: it waits and reports"
 $wine "$setup" /S /AllUsers >/dev/null 2>&1 || fail "the install for all users exited with $?"
