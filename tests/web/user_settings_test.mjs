@@ -132,6 +132,12 @@ finish();
 // A font size changed in the settings while the page is open fires no resize: the page still
 // measures again, and the window grows with its text; a window made narrower takes the column.
 async function changedWhileOpen() {
+  // Waits for the page to measure its text again; on a time-out, says what it measured.
+  const scaleBecomes = (page, scale) =>
+    waitFor(page, (scale) => document.documentElement.dataset.textScale === scale, [scale]).catch(async () => {
+      const measured = await page.run(() => document.documentElement.dataset.textScale);
+      assert.fail(`the page did not measure again: its text scale is ${measured}, not ${scale}`);
+    });
   const setMinimumFontSize = (settings, size) => settings.evaluate((size) => new Promise((done) =>
     chrome.settingsPrivate.setPref("webkit.webprefs.minimum_font_size", size, "", done)), size);
   const browser = await openBrowser("chromium", modules);
@@ -145,7 +151,7 @@ async function changedWhileOpen() {
           assert.equal(await page.run(() => document.documentElement.dataset.textScale), "1");
           const session = await page.puppeteer.createCDPSession();
           await session.send("Page.setFontSizes", {fontSizes: {standard: 24, fixed: 13}});
-          await waitFor(page, () => document.documentElement.dataset.textScale === "1.5", [], "the page to measure again");
+          await scaleBecomes(page, "1.5");
           assert.deepEqual(await misplaced(page), []);
         } finally {
           await page.close();
@@ -164,7 +170,7 @@ async function changedWhileOpen() {
           await settings.goto("chrome://settings/fonts");
           assert.equal(await setMinimumFontSize(settings, 24), true, "chromium took the minimum font size");
           await page.puppeteer.bringToFront();
-          await waitFor(page, () => document.documentElement.dataset.textScale === "2", [], "the page to measure again");
+          await scaleBecomes(page, "2");
           assert.deepEqual(await misplaced(page), []);
         } finally {
           await setMinimumFontSize(settings, 0);  // chromium's own, for the pages after
