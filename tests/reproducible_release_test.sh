@@ -2,10 +2,11 @@
 # Builds the release the ways users get the sources, and compares every artefact byte for byte:
 # two real clones made one after the other in folders of different names and lengths, the files
 # of one dated 2020 and of the other 2030, the second with another remote and made and built
-# under a user's git settings that change line endings and archive modes (and umask 077), and the
-# checkout itself as the rest of ./test left it, built before. Where two differ, diffoscope says how. First, what tools/release must refuse
-# with exit status 2 and nothing built: an unknown option, uncommitted changes, a
-# SOURCE_DATE_EPOCH that is no whole number; --help prints its usage and exits 0.
+# under a user's git settings that change line endings and archive modes (and umask 077), and
+# the checkout itself as the rest of ./test left it, built before. Where two differ,
+# diffoscope says how. First, what tools/release must refuse with exit status 2 and nothing
+# built: an unknown option, uncommitted changes, a SOURCE_DATE_EPOCH that is no whole number;
+# --help prints its usage and exits 0.
 #
 #   tests/reproducible_release_test.sh [SOURCE_FOLDER]
 set -euo pipefail

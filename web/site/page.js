@@ -366,8 +366,8 @@ document.addEventListener("DOMContentLoaded", () => {
 
 // A returning visitor's page comes from the service worker's copy of the last release. At each
 // load the browser itself asks the server for a newer service worker; once it is installed it
-// takes over at once, and a page nobody has used yet reloads into it. A page in use keeps the user's values, and the next load
-// is the new release.
+// takes over at once, and a page nobody has used yet reloads into it. A page in use keeps the
+// user's values, and the next load is the new release.
 function keepUpToDate(worker) {
   const hadController = Boolean(navigator.serviceWorker.controller);
   navigator.serviceWorker.addEventListener("controllerchange", () => {
