@@ -720,16 +720,23 @@ async function colourSchemes(chromium) {
 async function installingAndReleases(chromium) {
   const {open, wrapped} = inChromium(chromium);
   // A release on a server that sends what `python3 -m http.server` sends: Last-Modified times
-  // and no Cache-Control, so the browser's own cache would keep files it has.
-  const plainCopy = async () => {
+  // and no Cache-Control, so the browser's own cache would keep files it has. The files named
+  // were published a month ago: the browser's cache holds such files as fresh for days, and the
+  // server's times, in whole seconds, tell a new release from them within a second.
+  const plainCopy = async (publishedAMonthAgo = []) => {
     const copy = mkdtempSync(join(tmpdir(), "tarvolen-site-"));
     cpSync(site, copy, {recursive: true});
+    const monthAgo = new Date(Date.now() - 30 * 24 * 3600 * 1000);
+    for (const file of publishedAMonthAgo) utimesSync(join(copy, file), monthAgo, monthAgo);
     const server = await serve(copy, {plainServer: true});
     return {copy, server, remove: async () => {
       await server.close();
       rmSync(copy, {recursive: true, force: true});
     }};
   };
+  const edit = (copy, file, change) => writeFileSync(join(copy, file), change(readFileSync(join(copy, file), "utf8")));
+  // The next release's service worker: the same, keeping its files under another cache's name.
+  const nextWorker = (copy, cache) => edit(copy, "sw.js", (text) => text.replace(cache.replace(/^tarvolen-/, ""), "next"));
   // Polls the page, whatever it navigates to meanwhile.
   const until = async (page, test, what, timeout = 10000) => {
     const end = Date.now() + timeout;
@@ -768,10 +775,7 @@ async function installingAndReleases(chromium) {
   // A returning visitor, the next release published since: the page they open is the new one,
   // with nothing asked of them, and only the new release's files are kept.
   await attempt("a returning visitor's next load is the new release", async () => {
-    const {copy, server, remove} = await plainCopy();
-    // Published a month ago: the browser's cache holds such files as fresh for days.
-    const monthAgo = new Date(Date.now() - 30 * 24 * 3600 * 1000);
-    for (const file of ["index.html", "style.css", "sw.js", "page.js"]) utimesSync(join(copy, file), monthAgo, monthAgo);
+    const {copy, server, remove} = await plainCopy(["index.html", "style.css", "sw.js", "page.js"]);
     const context = await chromium.createBrowserContext();
     try {
       const first = await context.newPage();
@@ -779,10 +783,9 @@ async function installingAndReleases(chromium) {
       await until(first, () => navigator.serviceWorker.controller !== null, "the service worker");
       const [old] = await first.evaluate(() => caches.keys());
       await first.close();
-      const edit = (file, change) => writeFileSync(join(copy, file), change(readFileSync(join(copy, file), "utf8")));
-      edit("sw.js", (text) => text.replace(old.replace(/^tarvolen-/, ""), "next"));
-      edit("style.css", (text) => `${text}\n/* next */\n`);
-      edit("index.html", (text) => text.replace("<html ", '<html data-release="next" '));
+      nextWorker(copy, old);
+      edit(copy, "style.css", (text) => `${text}\n/* next */\n`);
+      edit(copy, "index.html", (text) => text.replace("<html ", '<html data-release="next" '));
       const page = await context.newPage();
       await page.goto(server.url);
       await until(page, () => document.documentElement.dataset.release === "next", "the new release's page");
@@ -799,10 +802,7 @@ async function installingAndReleases(chromium) {
   // A visitor typing when the next release is published: the new release takes over, and the
   // page, in use since the first key, keeps what was typed (a reload would lose it).
   await attempt("values typed but not converted stay when a new release takes over", async () => {
-    const {copy, server, remove} = await plainCopy();
-    // Published a month ago: the server's times tell the new release from it within a second.
-    const monthAgo = new Date(Date.now() - 30 * 24 * 3600 * 1000);
-    utimesSync(join(copy, "sw.js"), monthAgo, monthAgo);
+    const {copy, server, remove} = await plainCopy(["sw.js"]);
     const context = await chromium.createBrowserContext();
     try {
       const page = await context.newPage();
@@ -821,7 +821,7 @@ async function installingAndReleases(chromium) {
       // as the browser's own does the next time it looks.
       const check = () => page.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) => registration.update()));
       await check();
-      writeFileSync(join(copy, "sw.js"), readFileSync(join(copy, "sw.js"), "utf8").replace(old.replace(/^tarvolen-/, ""), "next"));
+      nextWorker(copy, old);
       await check();
       // Taken over, or the page reloaded into a document of its own.
       await until(page, () => window.takenOver === true || window.sameDocument !== true, "the new release's service worker",
