@@ -290,6 +290,13 @@ status=0
   >"$work/check.log" 2>&1 || status=$?
 [ "$status" -eq 1 ] && grep -q '^SHA256SUMS.asc: NOT a good signature' "$work/check.log" ||
   { cat "$work/check.log"; fail "tools/check-download took a changed SHA256SUMS for signed: status $status"; }
+# Downloaded without its signature, with the key given: nothing counts either.
+rm "$signed/SHA256SUMS.asc"
+status=0
+"$first/tools/check-download" "$signed" --key "$work/tarvolen-release-key.asc" --against "$first/dist" \
+  >"$work/check.log" 2>&1 || status=$?
+[ "$status" -eq 1 ] && grep -q '^SHA256SUMS.asc: not there' "$work/check.log" ||
+  { cat "$work/check.log"; fail "tools/check-download took SHA256SUMS without its signature for signed: status $status"; }
 
 # A built tree follows its sources: the manifest and the icon that the program's resource script
 # reads, edited in the tree the first release was built in, reach the program in the new zip.
